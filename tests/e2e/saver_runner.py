@@ -1,0 +1,229 @@
+"""Runs the built screensaver under Wine on a display of its own, as a user would meet it:
+start it with a command line, wait for its window, look at the screen, send keys and
+mouse input, and collect its exit code within a time limit.
+
+Each Session owns an Xvfb server on a free display. Sessions share the harness's Wine
+prefix (ZV_WINE_ENV) unless they ask for a private one, which a test needs when Wine
+must see a different monitor layout than the shared prefix has already seen.
+"""
+from __future__ import annotations
+
+import os
+import random
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+from dataclasses import dataclass
+from pathlib import Path
+
+HARNESS = Path(__file__).resolve().parent.parent / "harness"
+
+
+def _free_display() -> int:
+    for _ in range(200):
+        n = random.randint(200, 599)
+        if not Path(f"/tmp/.X11-unix/X{n}").exists() and not Path(f"/tmp/.X{n}-lock").exists():
+            return n
+    raise RuntimeError("no free X display number")
+
+
+def wine_environment(env_dir: Path, display: int | None) -> dict[str, str]:
+    """The environment the harness scripts set up (see tests/harness/wine-env.sh)."""
+    env = dict(os.environ)
+    env.update(
+        WINEPREFIX=str(env_dir / "prefix"),
+        WINEARCH="win64",
+        WINEDEBUG=os.environ.get("ZV_WINEDEBUG", "-all"),
+        WINEDLLOVERRIDES="winedbg.exe=d;winemenubuilder.exe=d;mscoree=d;mshtml=d",
+        MESA_SHADER_CACHE_DISABLE="true",
+        HOME=str(env_dir / "home"),
+        XDG_CACHE_HOME=str(env_dir / "home/.cache"),
+        XDG_CONFIG_HOME=str(env_dir / "home/.config"),
+        XDG_RUNTIME_DIR=str(env_dir / "home/run"),
+        LANG="C.UTF-8",
+    )
+    if display is not None:
+        env["DISPLAY"] = f":{display}"
+    return env
+
+
+@dataclass
+class Screen:
+    width: int
+    height: int
+
+
+class Session:
+    """An Xvfb display (one or more screens) and a Wine environment for one test."""
+
+    def __init__(self, screens=(Screen(1024, 768),), xinerama: bool = False,
+                 private_prefix: bool = False, audio: bool = True):
+        self.screens = list(screens)
+        self.xinerama = xinerama
+        self.shared_env = Path(os.environ["ZV_WINE_ENV"])
+        self.private_prefix = private_prefix
+        self.audio = audio
+        self.display: int | None = None
+        self._xvfb: subprocess.Popen | None = None
+        self._tmp: Path | None = None
+        self.env_dir = self.shared_env
+        self._programs: list[Program] = []
+
+    # -- set-up and tear-down -------------------------------------------------------
+    def __enter__(self) -> "Session":
+        self._tmp = Path(tempfile.mkdtemp(prefix="zv-e2e-"))
+        if self.private_prefix or not self.audio:
+            self.env_dir = self._tmp / "env"
+            self.env_dir.mkdir()
+            if self.private_prefix:
+                subprocess.run(["cp", "-a", str(self.shared_env / "prefix"), str(self.env_dir / "prefix")],
+                               check=True)
+            else:
+                (self.env_dir / "prefix").symlink_to(self.shared_env / "prefix")
+            subprocess.run(["bash", "-c", f'. "{HARNESS}/wine-env.sh"; zv_make_home "$1"', "_",
+                            str(self.env_dir)],
+                           env={**os.environ, "ZV_NO_AUDIO": "0" if self.audio else "1"}, check=True)
+        self._start_xvfb()
+        return self
+
+    def __exit__(self, *exc) -> None:
+        for program in self._programs:
+            program.close()
+        if self.private_prefix:
+            subprocess.run(["wineserver", "-k"], env=self.env(), stderr=subprocess.DEVNULL)
+        if self._xvfb:
+            self._xvfb.terminate()
+            try:
+                self._xvfb.wait(5)
+            except subprocess.TimeoutExpired:
+                self._xvfb.kill()
+        if self._tmp:
+            shutil.rmtree(self._tmp, ignore_errors=True)
+
+    def _start_xvfb(self) -> None:
+        args = []
+        for i, s in enumerate(self.screens):
+            args += ["-screen", str(i), f"{s.width}x{s.height}x24"]
+        if self.xinerama:
+            args += ["+xinerama", "-extension", "RANDR"]
+        for _ in range(5):
+            n = _free_display()
+            proc = subprocess.Popen(["Xvfb", f":{n}", "-nolisten", "tcp", "-noreset", *args],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(100):
+                if proc.poll() is not None:
+                    break
+                if subprocess.run(["xdpyinfo", "-display", f":{n}"], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL).returncode == 0:
+                    self.display, self._xvfb = n, proc
+                    return
+                time.sleep(0.05)
+            proc.kill()
+        raise RuntimeError("Xvfb did not start")
+
+    def env(self) -> dict[str, str]:
+        return wine_environment(self.env_dir, self.display)
+
+    @property
+    def audio_file(self) -> Path:
+        return self.env_dir / "audio.raw"
+
+    # -- the program ----------------------------------------------------------------
+    def start(self, program: str | Path, *args: str) -> "Program":
+        run = Program(self, Path(program), list(args))
+        self._programs.append(run)
+        return run
+
+    # -- the screen -----------------------------------------------------------------
+    def screenshot(self, path: Path | str) -> Path:
+        path = Path(path)
+        subprocess.run(["import", "-display", f":{self.display}", "-window", "root", str(path)],
+                       check=True, stderr=subprocess.DEVNULL)
+        return path
+
+    def xdotool(self, *args: str, check: bool = True) -> str:
+        result = subprocess.run(["xdotool", *args], env={**os.environ, "DISPLAY": f":{self.display}"},
+                                capture_output=True, text=True)
+        if check and result.returncode != 0:
+            raise RuntimeError(f"xdotool {' '.join(args)} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def find_windows(self, name: str | None = None) -> list[str]:
+        args = ["search", "--onlyvisible"]
+        args += ["--name", name] if name else ["--name", "."]
+        out = self.xdotool(*args, check=False)
+        return [w for w in out.split() if w]
+
+    def wait_for_window(self, name: str | None = None, timeout: float = 30.0) -> str:
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = self.find_windows(name)
+            if found:
+                return found[0]
+            time.sleep(0.2)
+        raise TimeoutError(f"no window {name!r} appeared within {timeout} s")
+
+    def close_window(self, window: str) -> None:
+        """Closes a window as a user would, with Alt+F4 (there is no window manager)."""
+        self.xdotool("windowfocus", "--sync", window)
+        self.key("alt+F4")
+
+    def key(self, key: str) -> None:
+        self.xdotool("key", key)
+
+    def click(self, button: int = 1) -> None:
+        self.xdotool("click", str(button))
+
+    def move_mouse(self, x: int, y: int) -> None:
+        self.xdotool("mousemove", str(x), str(y))
+
+
+class Program:
+    """One run of a Windows program under Wine inside a Session."""
+
+    def __init__(self, session: Session, program: Path, args: list[str]):
+        self.session = session
+        self.log_path = Path(session._tmp) / f"{program.stem}-{time.monotonic_ns()}.log"
+        self._log = open(self.log_path, "w+b")
+        self.proc = subprocess.Popen(["wine", str(program), *args], env=session.env(),
+                                     stdout=self._log, stderr=subprocess.STDOUT,
+                                     start_new_session=True)
+
+    def running(self) -> bool:
+        return self.proc.poll() is None
+
+    def wait(self, timeout: float = 30.0) -> int:
+        """Waits for the program to end; a program still running is killed and fails."""
+        try:
+            rc = self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            raise TimeoutError(f"the program did not end within {timeout} s\n{self.output()}")
+        finally:
+            self._log.flush()
+        if self.crashed():
+            raise AssertionError(f"the program crashed:\n{self.output()}")
+        return rc
+
+    def kill(self) -> None:
+        if self.proc.poll() is None:
+            try:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            self.proc.wait()
+
+    def close(self) -> None:
+        self.kill()
+        self._log.close()
+
+    def output(self) -> str:
+        if not self._log.closed:
+            self._log.flush()
+        return self.log_path.read_text(errors="replace")
+
+    def crashed(self) -> bool:
+        text = self.output()
+        return "Unhandled page fault" in text or "Unhandled exception" in text or "wine: Unhandled" in text

@@ -1,0 +1,74 @@
+# Shared by the harness scripts: the private Wine environment of one harness folder.
+# Nothing here touches the user's own ~/.wine, display or sound settings.
+
+zv_wine_exports() {
+  local dir=$1
+  export WINEPREFIX="$dir/prefix"
+  export WINEARCH=win64
+  export WINEDEBUG=${ZV_WINEDEBUG:--all}
+  # winedbg disabled: a crash must exit non-zero instead of printing a backtrace and exiting 0.
+  export WINEDLLOVERRIDES="winedbg.exe=d;winemenubuilder.exe=d;mscoree=d;mshtml=d"
+  export MESA_SHADER_CACHE_DISABLE=true
+  export HOME="$dir/home"
+  export XDG_CACHE_HOME="$dir/home/.cache"
+  export XDG_CONFIG_HOME="$dir/home/.config"
+  export XDG_RUNTIME_DIR="$dir/home/run"
+  export LANG=C.UTF-8
+}
+
+# A private HOME whose ALSA default device writes raw PCM to a file, so DirectSound opens.
+zv_make_home() {
+  local dir=$1
+  mkdir -p "$dir/home/run" "$dir/home/.cache" "$dir/home/.config"
+  chmod 700 "$dir/home/run"
+  if [ "${ZV_NO_AUDIO:-0}" = 1 ]; then
+    rm -f "$dir/home/.asoundrc"
+    return
+  fi
+  cat > "$dir/home/.asoundrc" <<ASOUND
+pcm.!default { type file slave.pcm "null" file "$dir/audio.raw" format "raw" }
+pcm.null { type null }
+ASOUND
+}
+
+# Initialises the prefix once; later runs reuse it.
+zv_init_prefix() {
+  local dir=$1
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    wineboot -i </dev/null >/dev/null 2>&1
+    wineserver -w
+  fi
+}
+
+# Finds a display number with no X server and no lock file.
+zv_free_display() {
+  local n
+  for n in $(seq "${1:-90}" 399); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      echo "$n"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Starts Xvfb on a free display with the given screen arguments; prints "display pid".
+zv_start_xvfb() {
+  local n pid tries
+  for tries in 1 2 3 4 5; do
+    n=$(zv_free_display $((90 + RANDOM % 200))) || return 1
+    Xvfb ":$n" -nolisten tcp -noreset "$@" >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 1 100); do
+      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        echo "$n $pid"
+        return 0
+      fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$pid" 2>/dev/null
+  done
+  return 1
+}
