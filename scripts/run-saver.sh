@@ -16,7 +16,6 @@ zv_wine_exports "$env_dir"
 zv_make_home "$env_dir"
 zv_init_prefix "$env_dir"
 scr="$build/win/bin/zentavo.scr"
-cp -f "$build/win/bin/common_res.dll" "$build/win/bin/" 2>/dev/null || true
 args=("$@")
 [ ${#args[@]} -gt 0 ] || args=(/s)
 
