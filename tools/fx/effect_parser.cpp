@@ -45,7 +45,7 @@ class Parser {
     Effect effect;
     effect.file = file_;
     while (cur_.kind != Token::Kind::End) {
-      if (IsIdent("technique") || IsIdent("technique9")) {
+      if (IsIdent("technique")) {
         effect.techniques.push_back(ParseTechnique(effect));
       } else {
         Parameter p = ParseParameter(effect);
@@ -508,7 +508,11 @@ class Parser {
     if (IsPunct('=')) {
       Advance();
       const int line = cur_.line;
-      if (p.type.IsNumeric()) {
+      if (p.type.cls == ParamClass::MatrixColumns || p.type.cls == ParamClass::MatrixRows) {
+        // Microsoft's compiler reorders matrix initialisers by packing; rather than guess
+        // that order, matrices start at zero and are set by the code that draws.
+        Fail(line, "matrix parameters take no default value");
+      } else if (p.type.IsNumeric()) {
         p.value = ParseNumericValue(p.type, line);
       } else if (p.type.type == ParamType::String) {
         if (cur_.kind != Token::Kind::String) Fail("expected a string");
