@@ -35,7 +35,7 @@ class EffectReader {
       const uint32_t annotations = Next();
       ReadType(type_at, &p.type, &p.name, &p.semantic);
       if (p.type.IsShader()) expected_slots_ += p.type.ElementCount();
-      ReadParameterValue(&p, value_at, i);
+      ReadParameterValue(&p, value_at);
       p.annotations = ReadAnnotations(annotations);
       effect.parameters.push_back(std::move(p));
     }
@@ -60,7 +60,7 @@ class EffectReader {
           st.index = Next();
           const uint32_t st_type = Next();
           const uint32_t st_value = Next();
-          ReadStateValue(&st, st_type, st_value, t, p, s);
+          ReadStateValue(&st, st_type, st_value);
           pass.states.push_back(std::move(st));
         }
         tech.passes.push_back(std::move(pass));
@@ -219,7 +219,7 @@ class EffectReader {
     value_ids_.push_back(CheckId(Data(offset)));
   }
 
-  void ReadParameterValue(Parameter* p, uint32_t offset, uint32_t index) {
+  void ReadParameterValue(Parameter* p, uint32_t offset) {
     if (p->type.IsNumeric()) {
       p->value.kind = Value::Kind::Numeric;
       p->value.dwords = Dwords(offset, p->type.NumericDwords());
@@ -231,7 +231,7 @@ class EffectReader {
         StateAssignment st;
         st.op = Data(r);
         st.index = Data(r + 4);
-        ReadStateValue(&st, Data(r + 8), Data(r + 12), 0xFFFFFFFFu, index, s);
+        ReadStateValue(&st, Data(r + 8), Data(r + 12));
         p->sampler.push_back(std::move(st));
       }
     } else if (p->type.type == ParamType::String) {
@@ -243,7 +243,7 @@ class EffectReader {
     }
   }
 
-  void ReadStateValue(StateAssignment* st, uint32_t type_at, uint32_t value_at, uint32_t, uint32_t, uint32_t) {
+  void ReadStateValue(StateAssignment* st, uint32_t type_at, uint32_t value_at) {
     std::string name, semantic;
     ReadType(type_at, &st->type, &name, &semantic);
     if (st->type.IsNumeric()) {

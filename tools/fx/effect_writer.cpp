@@ -139,6 +139,7 @@ class EffectWriter {
     return at;
   }
 
+  // Object-valued things store one object id per element.
   uint32_t ObjectValue(const std::vector<uint32_t>& ids) { return NumericValue(ids); }
 
   void WriteAnnotations(const std::vector<Annotation>& list) {
@@ -157,8 +158,8 @@ class EffectWriter {
   }
 
   // Object-valued states (textures, shaders, references) each get their own object id.
-  uint32_t StateValue(const StateAssignment& s, uint32_t technique, uint32_t index, uint32_t state,
-                      uint32_t element = 0xFFFFFFFFu) {
+  uint32_t StateValue(const StateAssignment& s, uint32_t technique, uint32_t index, uint32_t state) {
+    const uint32_t element = 0xFFFFFFFFu;  // no arrays of samplers or passes here
     switch (s.value.kind) {
       case Value::Kind::Numeric: return NumericValue(s.value.dwords);
       case Value::Kind::Reference: {
