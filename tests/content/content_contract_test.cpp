@@ -160,6 +160,12 @@ struct TexturedVertex {
   static constexpr DWORD kFvf = D3DFVF_XYZRHW | D3DFVF_TEX1;
 };
 
+// The picture quad's format: positions in picture pixels, placed by the transforms.
+struct PictureVertex {
+  float x, y, z, u, v;
+  static constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_TEX1;
+};
+
 class BlurEffect : public ContentContract {
  protected:
   static constexpr UINT kSize = 32;
@@ -191,7 +197,10 @@ class BlurEffect : public ContentContract {
   }
 
   // One blur pass from source into a new target, as the blur surface runs it.
-  ComPtr<IDirect3DTexture9> Pass(IDirect3DBaseTexture9* source, const char* technique) {
+  // With `transformed`, the quad goes through the fixed-function transforms (an
+  // orthographic projection with y down, half a pixel shifted), as the renderer draws the
+  // picture quad; otherwise it is given in screen space.
+  ComPtr<IDirect3DTexture9> Pass(IDirect3DBaseTexture9* source, const char* technique, bool transformed = false) {
     ComPtr<IDirect3DSurface9> surface;
     ComPtr<IDirect3DTexture9> target = device_->MakeTarget(kSize, kSize, D3DFMT_A8R8G8B8, &surface);
     IDirect3DDevice9* dev = device_->device();
@@ -201,13 +210,25 @@ class BlurEffect : public ContentContract {
     const float s = float(kSize) - 0.5f;
     const TexturedVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0, 0}, {s, -0.5f, 0, 1, 1, 0},
                                     {-0.5f, s, 0, 1, 0, 1}, {s, s, 0, 1, 1, 1}};
+    const float n = float(kSize);
+    const PictureVertex picture[4] = {{0, 0, 0.5f, 0, 0}, {n, 0, 0.5f, 1, 0}, {0, n, 0.5f, 0, 1}, {n, n, 0.5f, 1, 1}};
+    D3DXMATRIX identity, projection;
+    D3DXMatrixIdentity(&identity);
+    D3DXMatrixOrthoOffCenterLH(&projection, 0.5f, n + 0.5f, n + 0.5f, 0.5f, 0.0f, 1.0f);
+    dev->SetTransform(D3DTS_WORLD, &identity);
+    dev->SetTransform(D3DTS_VIEW, &identity);
+    dev->SetTransform(D3DTS_PROJECTION, &projection);
     EXPECT_EQ(dev->BeginScene(), D3D_OK);
-    dev->SetFVF(TexturedVertex::kFvf);
+    dev->SetFVF(transformed ? PictureVertex::kFvf : TexturedVertex::kFvf);
     UINT passes = 0;
     EXPECT_EQ(effect_->Begin(&passes, 0), D3D_OK);
     for (UINT p = 0; p < passes; ++p) {
       effect_->BeginPass(p);
-      EXPECT_EQ(dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(TexturedVertex)), D3D_OK);
+      if (transformed) {
+        EXPECT_EQ(dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, picture, sizeof(PictureVertex)), D3D_OK);
+      } else {
+        EXPECT_EQ(dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(TexturedVertex)), D3D_OK);
+      }
       effect_->EndPass();
     }
     effect_->End();
@@ -290,6 +311,16 @@ TEST_F(BlurEffect, VerticalThenHorizontalGivesASymmetricSpotWithTheTotalKept) {
   EXPECT_EQ(Red(image, kDot + 5, kDot), 0u);
   // Two rounds of 8-bit quantisation lose the faintest tail values, a few percent.
   EXPECT_NEAR(double(Total(image)), 255.0, 255.0 * 0.05);
+}
+
+// The renderer draws full-picture effects as a transformed XYZ|TEX1 quad; the passes
+// leave the vertex stage to the fixed-function transforms, so the result is the same.
+TEST_F(BlurEffect, PassesWorkThroughTheFixedFunctionTransforms) {
+  ComPtr<IDirect3DTexture9> dot = DotTexture();
+  const PixelImage screen = Read(Pass(dot.Get(), "GaussianBlurV").Get());
+  const PixelImage picture = Read(Pass(dot.Get(), "GaussianBlurV", true).Get());
+  EXPECT_EQ(picture.pixels, screen.pixels);
+  EXPECT_GT(Red(picture, kDot, kDot + 3), 0u);
 }
 
 // ---- images ----
