@@ -1,6 +1,7 @@
 #include "document/timeline.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "document/engine_hooks.h"
 #include "document/params_io.h"
@@ -92,15 +93,12 @@ void MRV_RandomTimeLine::Write(WriteContext& ctx) const {
 
 // ---- manual
 
-bool IntervalSet::Insert(const TimeInterval& interval) {
-  size_t at = items_.size();
-  for (size_t i = 0; i < items_.size(); ++i) {
-    const TimeInterval& held = items_[i];
-    const bool before = interval.end < held.start, after = held.end < interval.start;
-    if (!before && !after) return false;  // overlaps or touches
-    if (before && at == items_.size()) at = i;
-  }
-  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), interval);
+bool IntervalSet::Insert(const TimeInterval& in) {
+  if (!(in.start <= in.end)) return false;  // inverted, or NaN
+  auto next = items_.lower_bound(in);       // first held interval starting at or after in
+  if (next != items_.end() && !(in.end < next->start)) return false;
+  if (next != items_.begin() && !(std::prev(next)->end < in.start)) return false;
+  items_.insert(next, in);
   return true;
 }
 

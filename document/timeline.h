@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "document/io_item.h"
@@ -73,17 +74,25 @@ struct TimeInterval {
   friend bool operator==(const TimeInterval&, const TimeInterval&) = default;
 };
 
-// Intervals in order; one that overlaps or touches an interval already held is refused.
-// (Kept as a sorted vector: "overlapping counts as equal" is no strict weak ordering.)
+// Intervals in order; one that overlaps or touches an interval already held is refused, and
+// so is one that ends before it starts (or holds NaN). The held intervals are therefore
+// disjoint and ordered by their start, which is a strict weak ordering (treating overlaps as
+// equal, as a set comparator, would not be one).
 class IntervalSet {
  public:
+  struct ByStart {
+    bool operator()(const TimeInterval& a, const TimeInterval& b) const { return a.start < b.start; }
+  };
+  using Items_t = std::set<TimeInterval, ByStart>;
+
   bool Insert(const TimeInterval& interval);
-  const std::vector<TimeInterval>& Items() const { return items_; }
+  const Items_t& Items() const { return items_; }
+  const TimeInterval& First() const { return *items_.begin(); }
   size_t Size() const { return items_.size(); }
   void Clear() { items_.clear(); }
 
  private:
-  std::vector<TimeInterval> items_;
+  Items_t items_;
 };
 
 void ReadIntervals(ReadContext& ctx, IntervalSet* set);

@@ -80,6 +80,7 @@ void RegisterTestClasses() {
 }
 
 void FillProbe(ProbeObject* p, int seed) {
+  RegisterDocumentClasses();  // the time lines of each kind come from their registry
   const float s = static_cast<float>(seed);
   p->name = u"Probe " + std::u16string(1, static_cast<char16_t>(u'A' + seed % 26));
   p->depth.Assign(80 + seed);

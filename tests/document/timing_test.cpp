@@ -1,6 +1,8 @@
 // Time lines, the timing block and the scene-object base.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -72,9 +74,23 @@ TEST_F(Timing, IntervalSetRefusesOverlapsAndTouches) {
   EXPECT_TRUE(set.Insert({6.5f, 8, 7, 7.5f}));
   EXPECT_TRUE(set.Insert({0, 1, 0.5f, 0.5f}));
   ASSERT_EQ(set.Size(), 3u);
-  EXPECT_EQ(set.Items()[0].start, 0);
-  EXPECT_EQ(set.Items()[2].start, 6.5f);
+  EXPECT_EQ(set.First().start, 0);
+  EXPECT_EQ(std::prev(set.Items().end())->start, 6.5f);
   EXPECT_FALSE(set.Insert({-5, 100, 0, 0}));  // covers them all
+}
+
+TEST_F(Timing, IntervalSetKeepsGapsAndRefusesInvertedIntervals) {
+  IntervalSet set;
+  EXPECT_TRUE(set.Insert({0, 1, 0, 1}));
+  EXPECT_TRUE(set.Insert({5, 6, 5, 6}));
+  EXPECT_TRUE(set.Insert({2, 3, 2, 3}));  // in the gap
+  EXPECT_FALSE(set.Insert({4, 2.5f, 0, 0}));  // ends before it starts
+  EXPECT_FALSE(set.Insert({std::nanf(""), 4, 0, 0}));
+  EXPECT_EQ(set.Size(), 3u);
+  // Many intervals in reverse order stay fast (a crafted document may hold hundreds of thousands).
+  IntervalSet many;
+  for (int i = 200000; i > 0; --i) many.Insert({2.0f * i, 2.0f * i + 1, 0, 0});
+  EXPECT_EQ(many.Size(), 200000u);
 }
 
 TEST_F(Timing, ManualTimeLineStatesThroughAnInterval) {
@@ -350,7 +366,7 @@ TEST_F(Timing, DescriptionVersion4ReadsGuidAndStoredTimeLine) {
   EXPECT_EQ(d->timing.flags, 0x2E);
   auto* manual = dynamic_cast<MRV_ManualTimeLine*>(d->timing.TimeLine());
   ASSERT_NE(manual, nullptr);
-  EXPECT_EQ(manual->intervals.Items()[0], (TimeInterval{2, 6, 3, 5}));
+  EXPECT_EQ(manual->intervals.First(), (TimeInterval{2, 6, 3, 5}));
   EXPECT_FALSE(d->timing.Cached(kManual));  // the stored line is installed, no other made
 }
 
@@ -414,14 +430,16 @@ TEST_F(Timing, PlainDescriptionDefaults) {
 
 TEST(SafePtr, CountsAndFrees) {
   KL_SafePtr<MRV_Timing> a(new MRV_ContinuesTimeLine());
-  KL_SafePtr<MRV_Timing> b = a;
-  EXPECT_EQ(a.UseCount(), 2);
-  a.Release();
+  {
+    KL_SafePtr<MRV_Timing> b = a;
+    EXPECT_EQ(a.UseCount(), 2);
+    EXPECT_EQ(b.Get(), a.Get());
+  }
+  EXPECT_EQ(a.UseCount(), 1);
+  a.Release();  // the last handle: object and holder go (LeakSanitizer would see either)
   EXPECT_FALSE(a);
-  EXPECT_EQ(b.UseCount(), 1);
   KL_SafePtr<MRV_Timing> empty(nullptr);  // a holder with no object frees just the holder
   empty.Release();
-  EXPECT_TRUE(b);
   SharedBuffer buffer(new uint8_t[16]);  // freed with delete[] (ASan checks the match)
 }
 
