@@ -64,12 +64,12 @@ bool MediaRectangle::HitTest(float x, float y) const {
 }
 
 MediaDirection::MediaDirection(uint32_t degrees) : MediaParamT<uint32_t>(degrees) {
-  AppendControl(&callback_);
+  callback_.AppendTo(*this);  // sets its watched parameter, so it leaves the list when it dies
   UpdateAxes();
 }
 
 MediaDirection::MediaDirection(const MediaDirection& other) : MediaParamT<uint32_t>(other) {
-  AppendControl(&callback_);
+  callback_.AppendTo(*this);  // sets its watched parameter, so it leaves the list when it dies
   UpdateAxes();
 }
 

@@ -180,7 +180,7 @@ void MRV_ManualTimeLine::Write(WriteContext& ctx) const {
 
 // ---- dependent
 
-MRV_DependedTimeLine::MRV_DependedTimeLine() { master_guid.AppendControl(&master_callback_); }
+MRV_DependedTimeLine::MRV_DependedTimeLine() { master_callback_.AppendTo(master_guid); }
 
 void MRV_DependedTimeLine::ResolveMaster() {
   auto find = EngineHooks().find_timing;
