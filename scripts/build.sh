@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds both trees: build/native (host tools, native tests under sanitizers) first, since
-# the Windows tree runs its tools, then build/win (zentavo.scr, common_res.dll, Windows tests).
+# Builds the trees: build/native (clang: host tools, native tests under sanitizers, fuzzer)
+# and build/native-gcc (the native tests under g++'s sanitizers) first, since the Windows
+# tree runs the native tools, then build/win (zentavo.scr, common_res.dll, Windows tests).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZV_BUILD_DIR:-$root/build}
@@ -11,6 +12,14 @@ if [ ! -f "$build/native/build.ninja" ]; then
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 fi
 cmake --build "$build/native" -j "$jobs"
+
+# The same native code once more with g++: its sanitizers catch lifetime faults (calls into
+# objects whose destructor has run) that clang's do not.
+if [ ! -f "$build/native-gcc/build.ninja" ]; then
+  cmake -S "$root" -B "$build/native-gcc" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ >/dev/null
+fi
+cmake --build "$build/native-gcc" -j "$jobs"
 
 if [ ! -f "$build/win/build.ninja" ]; then
   cmake -S "$root" -B "$build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \

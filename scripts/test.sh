@@ -11,5 +11,7 @@ jobs=${ZV_JOBS:-$(nproc)}
 
 echo "== native tests"
 ctest --test-dir "$build/native" -j "$jobs" --output-on-failure --no-tests=error
+echo "== native tests built with g++"
+ctest --test-dir "$build/native-gcc" -j "$jobs" --output-on-failure --no-tests=error
 echo "== Windows tests under Wine"
 ctest --test-dir "$build/win" -j "$jobs" --output-on-failure --no-tests=error
