@@ -26,3 +26,17 @@ unsigned ErrorStringId(int32_t code) {
   }
   return kErrorTextUnspecified;
 }
+
+#ifdef _WIN32
+#include "bounded_copy.h"
+
+bool LoadErrorText(HMODULE module, int32_t code, wchar_t* buffer, size_t size) {
+  if (!buffer || size == 0) return false;
+  const unsigned id = ErrorStringId(code);
+  const int capacity = size > 0x7FFFFFFF ? 0x7FFFFFFF : int(size);
+  if (LoadStringW(module, id, buffer, capacity) <= 0) {
+    CopyBounded(buffer, size, L"There was an unspecified problem with this screen saver.");
+  }
+  return id != kErrorTextUnspecified;
+}
+#endif

@@ -25,3 +25,11 @@ constexpr unsigned kErrorTextUnspecified = 2100;
 
 // The string-table id of the message for a code (kErrorTextUnspecified when it has none).
 unsigned ErrorStringId(int32_t code);
+
+#ifdef _WIN32
+#include <windows.h>
+#include <cstddef>
+// Loads the message for a code from `module`'s string table into a buffer of `size`
+// characters (always terminated). True only when the code has a message of its own.
+bool LoadErrorText(HMODULE module, int32_t code, wchar_t* buffer, size_t size);
+#endif

@@ -8,13 +8,7 @@
 #include "error_codes.h"
 
 bool CD3DScreensaver::GetErrorText(HRESULT code, wchar_t* buffer, size_t size) {
-  if (!buffer || size == 0) return false;
-  const unsigned id = ErrorStringId(code);
-  const int capacity = size > 0x7FFFFFFF ? 0x7FFFFFFF : int(size);
-  if (LoadStringW(instance ? instance : GetModuleHandleW(nullptr), id, buffer, capacity) <= 0) {
-    CopyBounded(buffer, size, L"There was an unspecified problem with this screen saver.");
-  }
-  return id != kErrorTextUnspecified;
+  return LoadErrorText(instance ? instance : GetModuleHandleW(nullptr), code, buffer, size);
 }
 
 namespace {
