@@ -6,6 +6,7 @@
 #include "bounded_copy.h"
 #include "d3d_saver.h"
 #include "error_codes.h"
+#include "test_hooks.h"
 
 bool CD3DScreensaver::GetErrorText(HRESULT code, wchar_t* buffer, size_t size) {
   return LoadErrorText(instance ? instance : GetModuleHandleW(nullptr), code, buffer, size);
@@ -50,6 +51,7 @@ void CD3DScreensaver::ErrorModeStep() {
     ErrorBox& box = record.errorBox;
     if (box.width == 0) {
       PlaceErrorBox(box, ToBounds(bounds), preview);
+      test_hooks::Note(L"error box", m, box.x, box.y, box.width, box.height, uint32_t(errorCode));
       // Paint the whole window once: what the device drew before must go.
       InvalidateRect(record.window, nullptr, FALSE);
       UpdateWindow(record.window);

@@ -54,12 +54,13 @@ void CD3DScreensaver::Render3DEnvironment() {
       } else {
         // Say what went wrong instead of the unspecified-problem text.
         StoreError(saver_error::kResetFailed);
+        test_hooks::Note(L"reset failed");
       }
     }
     if (!test_hooks::Render(device_, time)) Render();
   }
   for (int i = 0; i < unitCount; ++i) {
     SelectUnit(i);
-    if (device_) device_->Present(nullptr, nullptr, nullptr, nullptr);
+    if (device_ && SUCCEEDED(device_->Present(nullptr, nullptr, nullptr, nullptr))) test_hooks::Presented(i);
   }
 }

@@ -5,6 +5,7 @@
 #include "bounded_copy.h"
 #include "d3d_saver.h"
 #include "error_codes.h"
+#include "test_hooks.h"
 
 CD3DScreensaver* CD3DScreensaver::s_instance = nullptr;
 
@@ -193,5 +194,6 @@ void CD3DScreensaver::Shutdown() {
     passwordLibrary = nullptr;
     verifyPassword = nullptr;
   }
+  test_hooks::Note(L"shutdown");
   PostQuitMessage(0);
 }

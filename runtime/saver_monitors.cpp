@@ -2,11 +2,42 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 #include "bounded_copy.h"
 #include "d3d_saver.h"
 #include "error_codes.h"
+#include "test_hooks.h"
+
+namespace {
+
+struct MonitorSearch {
+  const wchar_t* device;
+  HMONITOR found;
+  RECT rect;
+};
+
+BOOL CALLBACK MatchMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  auto* search = reinterpret_cast<MonitorSearch*>(data);
+  MONITORINFOEXW info{};
+  info.cbSize = sizeof(info);
+  if (GetMonitorInfoW(monitor, &info) && wcscmp(info.szDevice, search->device) == 0) {
+    search->found = monitor;
+    search->rect = info.rcMonitor;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HMONITOR MonitorOfDevice(const wchar_t* device, RECT* rect) {
+  MonitorSearch search{device, nullptr, {}};
+  EnumDisplayMonitors(nullptr, nullptr, MatchMonitor, reinterpret_cast<LPARAM>(&search));
+  if (search.found) *rect = search.rect;
+  return search.found;
+}
+
+}  // namespace
 
 void CD3DScreensaver::EnumerateMonitors() {
   monitorCount = 0;
@@ -29,14 +60,21 @@ void CD3DScreensaver::EnumerateMonitors() {
     if (display.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) {
       DEVMODEW mode{};
       mode.dmSize = sizeof(mode);
-      if (EnumDisplaySettingsW(display.DeviceName, ENUM_CURRENT_SETTINGS, &mode)) {
+      if (EnumDisplaySettingsW(display.DeviceName, ENUM_CURRENT_SETTINGS, &mode) && mode.dmPelsWidth &&
+          mode.dmPelsHeight) {
         const bool primary = (display.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) != 0;
         const LONG left = primary ? 0 : mode.dmPosition.x;
         const LONG top = primary ? 0 : mode.dmPosition.y;
         m.screenRect = RECT{left, top, left + LONG(mode.dmPelsWidth), top + LONG(mode.dmPelsHeight)};
         m.monitor = MonitorFromRect(&m.screenRect, MONITOR_DEFAULTTONULL);
+      } else {
+        // No readable mode (Wine reports none for a second Xinerama head): an empty
+        // rectangle would name the primary monitor, so find the display's own monitor.
+        m.monitor = MonitorOfDevice(display.DeviceName, &m.screenRect);
       }
     }
+    test_hooks::Note(L"monitor", monitorCount, m.monitor != nullptr, m.screenRect.left, m.screenRect.top,
+                     m.screenRect.right, m.screenRect.bottom);
     ++monitorCount;
     display = DISPLAY_DEVICEW{};
     display.cb = sizeof(display);
@@ -136,6 +174,10 @@ void CD3DScreensaver::Initialize3DEnvironment() {
     }
   }
 
+  for (int i = 0; i < unitCount; ++i) {
+    const D3DPRESENT_PARAMETERS& pp = units[i].presentParameters;
+    test_hooks::Note(L"device", i, units[i].monitorIndex, pp.BackBufferWidth, pp.BackBufferHeight, pp.Windowed);
+  }
   if (!errorFlag) {
     for (int i = 0; i < unitCount; ++i) {
       SelectUnit(i);

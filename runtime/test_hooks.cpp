@@ -1,7 +1,8 @@
 // The test build's hooks, driven by the environment variable ZV_TEST_HOOKS:
 //   "clear"          every frame is cleared to magenta, and to cyan after a device reset;
 //   "reset-after=N"  the device asks for a reset once, after N frames;
-// and ZV_TEST_HOOK_LOG names a file that receives one line per noted step.
+// and ZV_TEST_HOOK_LOG names a file that receives one line per noted step, each starting
+// with the system tick count.
 #include "test_hooks.h"
 
 #include <windows.h>
@@ -54,9 +55,18 @@ void Note(const wchar_t* what) {
   const Settings& s = Get();
   if (s.log.empty()) return;
   if (FILE* f = _wfopen(s.log.c_str(), L"a")) {
-    fwprintf(f, L"%ls\n", what);
+    fwprintf(f, L"%lu %ls\n", GetTickCount(), what);
     fclose(f);
   }
+}
+
+void Presented(int unit) {
+  static bool noted[16] = {};
+  if (unit < 0 || unit >= 16 || noted[unit]) return;
+  noted[unit] = true;
+  wchar_t text[40];
+  swprintf(text, 40, L"presented unit %d", unit);
+  Note(text);
 }
 
 bool Render(IDirect3DDevice9* device, float) {

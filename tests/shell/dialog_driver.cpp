@@ -11,6 +11,7 @@
 //   enabled:<id>         print whether a control is enabled
 //   press:<id>           press a button (posted: a nested dialog may open)
 //   gone                 wait until the current dialog has closed
+//   saverrunning         print the system's screensaver-running flag
 // Prints "ok" at the end; a step that fails prints its reason and exits 1.
 #include <windows.h>
 #include <commctrl.h>
@@ -121,6 +122,10 @@ int wmain(int argc, wchar_t** argv) {
       for (int t = 0; t < 300 && IsWindow(g_dialog) && IsWindowVisible(g_dialog); ++t) Sleep(100);
       if (IsWindow(g_dialog) && IsWindowVisible(g_dialog)) Fail(L"the dialog stayed open");
       g_dialog = nullptr;
+    } else if (verb == L"saverrunning") {
+      BOOL running = FALSE;
+      SystemParametersInfoW(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
+      wprintf(L"saverrunning %d\n", running ? 1 : 0);
     } else {
       Fail(L"unknown step " + step);
     }

@@ -53,6 +53,9 @@ int wmain(int argc, wchar_t** argv) {
   STARTUPINFOW si{};
   si.cb = sizeof(si);
   PROCESS_INFORMATION pi{};
+  wprintf(L"host window %llu started at %lu\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(host)),
+          GetTickCount());
+  fflush(stdout);
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 4;
   CloseHandle(pi.hThread);
 
