@@ -19,6 +19,12 @@ DIALOG_DRIVER = TEST_BIN / "dialog_driver.exe"
 
 SETTINGS_KEY = r"HKCU\Software\Pixelmoor\Glimmerforge Maker\Screensaver"
 
+# Wine keeps the display layout in the prefix, and every process that starts on another
+# display rewrites it; tests on the shared prefix therefore use a display of the same size
+# as the harness's own (1280 by 1024), so that parallel tests all see the same monitor.
+from saver_runner import Screen  # noqa: E402
+DESKTOP = (Screen(1280, 1024),)
+
 MAGENTA = (255, 0, 255)  # the test build's plain frames
 CYAN = (0, 255, 255)     # the same after a device reset
 BLACK = (0, 0, 0)
