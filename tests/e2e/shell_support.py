@@ -3,6 +3,7 @@ log, pixels of a screenshot, the settings in the registry."""
 from __future__ import annotations
 
 import os
+import re
 import subprocess
 import tempfile
 import time
@@ -93,9 +94,9 @@ def reg_query(session, key: str = SETTINGS_KEY) -> dict[str, str]:
                             timeout=60)
     values = {}
     for line in result.stdout.splitlines():
-        parts = line.strip().split(None, 2)
-        if len(parts) == 3 and parts[1].startswith("REG_"):
-            values[parts[0]] = parts[2]
+        match = re.match(r"^\s+(.*?)\s+(REG_[A-Z_]+)\s*(.*)$", line)
+        if match:
+            values[match.group(1)] = match.group(3).strip()
     return values
 
 
