@@ -82,6 +82,17 @@ class FullScreen(unittest.TestCase):
             s.move_mouse(500, 300)  # the sixth
             self.assertEqual(run.wait(timeout=30), 0)
 
+    def test_a_suspend_request_ends_the_run_and_a_resume_notice_does_not(self):
+        # Wine under Xvfb sends no power messages; the test posts them as the system would.
+        with Session(DESKTOP, private_prefix=True) as s:
+            run = self.start_and_wait(s, "/s")
+            time.sleep(1)
+            s.start(DIALOG_DRIVER, "post:0x218:7").wait(timeout=30)  # PBT_APMRESUMESUSPEND
+            time.sleep(1)
+            self.assertTrue(run.running())
+            s.start(DIALOG_DRIVER, "post:0x218:4").wait(timeout=30)  # PBT_APMSUSPEND
+            self.assertEqual(run.wait(timeout=30), 0)
+
     def test_the_screensaver_running_flag_is_set_during_the_run_and_cleared_after(self):
         with Session(DESKTOP, private_prefix=True) as s:
             run = self.start_and_wait(s, "/s")

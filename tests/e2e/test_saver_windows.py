@@ -7,7 +7,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from saver_runner import Session  # noqa: E402
-from shell_support import (DESKTOP, BLACK, CYAN, HOOKS_SCR, MAGENTA, PREVIEW_HOST, SCR, HookLog, colour_share,  # noqa: E402
+from shell_support import (DESKTOP, DIALOG_DRIVER, BLACK, CYAN, HOOKS_SCR, MAGENTA, PREVIEW_HOST, SCR, HookLog, colour_share,  # noqa: E402
                            pixels, wait_until, white_box)
 
 MEDIA_NOT_FOUND = str(0x8200000B)
@@ -29,6 +29,13 @@ class TestWindow(unittest.TestCase):
             time.sleep(1)
             self.assertTrue(run.running())
             s.close_window(window)
+            self.assertEqual(run.wait(timeout=30), 0)
+
+    def test_a_suspend_request_ends_the_test_window(self):
+        with Session(DESKTOP) as s:
+            run = s.start(SCR, "/t")
+            s.wait_for_window("Glimmerforge")
+            s.start(DIALOG_DRIVER, "post:0x218:4").wait(timeout=30)  # WM_POWERBROADCAST, PBT_APMSUSPEND
             self.assertEqual(run.wait(timeout=30), 0)
 
     def test_the_error_box_moves_and_turns_at_the_edges(self):
