@@ -99,6 +99,23 @@ class TestWindow(unittest.TestCase):
             log.close()
 
 
+    def test_a_failed_reset_shows_its_own_message(self):
+        log = HookLog()
+        try:
+            with Session(DESKTOP) as s:
+                run = s.start(HOOKS_SCR, "/t", env=log.env("clear reset-after=30 reset-fail"))
+                window = s.wait_for_window("Glimmerforge")
+                log.wait_for("error box")
+                steps = log.steps()
+                self.assertIn("reset failed", steps)
+                self.assertIn(f"error box 0 150 125 300 150 {0x8200000C}", steps)
+                self.assertTrue(run.running())
+                s.close_window(window)
+                self.assertEqual(run.wait(timeout=30), 0)
+        finally:
+            log.close()
+
+
 class Preview(unittest.TestCase):
     def host_output(self, run) -> dict[str, str]:
         out = {}
