@@ -10,15 +10,15 @@ BlurSize BlurTargetSize(uint32_t baseWidth, uint32_t baseHeight, uint32_t qualit
           std::max<uint32_t>(1, uint32_t(uint64_t(baseHeight) * keep / 100))};
 }
 
+BlurPass BlurPassAt(uint32_t i) {
+  if (i % 2 == 1) return {BlurTarget::kA, BlurTarget::kB, "GaussianBlurH"};
+  return {BlurTarget::kB, BlurTarget::kA, i == 0 ? "GaussianBlurVFirst" : "GaussianBlurV"};
+}
+
 std::vector<BlurPass> BlurPasses(uint32_t extra) {
   std::vector<BlurPass> passes;
-  passes.reserve(2 + size_t(extra) * 2);
-  passes.push_back({BlurTarget::kB, BlurTarget::kA, "GaussianBlurVFirst"});
-  passes.push_back({BlurTarget::kA, BlurTarget::kB, "GaussianBlurH"});
-  for (uint32_t i = 0; i < extra; ++i) {
-    passes.push_back({BlurTarget::kB, BlurTarget::kA, "GaussianBlurV"});
-    passes.push_back({BlurTarget::kA, BlurTarget::kB, "GaussianBlurH"});
-  }
+  passes.reserve(BlurPassCount(extra));
+  for (uint32_t i = 0; i < BlurPassCount(extra); ++i) passes.push_back(BlurPassAt(i));
   return passes;
 }
 

@@ -21,6 +21,10 @@ struct BlurPass {
   const char* technique;
 };
 
+inline uint32_t BlurPassCount(uint32_t extra) { return 2 + 2 * extra; }
+// Pass i of the sequence, without building it (the blur runs every frame).
+BlurPass BlurPassAt(uint32_t i);
+
 // B <- A vertical-first, A <- B horizontal, then `extra` times B <- A vertical, A <- B
 // horizontal: the result always ends in A.
 std::vector<BlurPass> BlurPasses(uint32_t extra);
