@@ -6,6 +6,7 @@
 #include "render/blur_surface.h"
 #include "render/losable.h"
 #include "render/render_target_pair.h"
+#include "recording_effect.h"
 #include "test_images.h"
 
 namespace zv::test {
@@ -117,8 +118,16 @@ class RecordingHost : public TargetViewHost {
   void DrawPrimitives(const ScreenQuad&, ID3DXEffect* effect) override {
     ++draws;
     if (!effect) ++nullEffectDraws;
+    // Which target each pass draws into, and what it reads.
+    ComPtr<IDirect3DSurface9> bound;
+    Engine().device->GetRenderTarget(0, &bound);
+    passTargets.push_back(bound.Get());
+    if (recording) passSources.push_back(recording->textures["Texture"]);
   }
   int pushes = 0, pops = 0, draws = 0, nullEffectDraws = 0;
+  std::vector<IDirect3DSurface9*> passTargets;
+  std::vector<IDirect3DBaseTexture9*> passSources;
+  RecordingEffect* recording = nullptr;
   uint32_t pushedWidth = 0;
   int pushedMode = -1;
 };
@@ -184,6 +193,45 @@ TEST_F(TargetsTest, BlurWithoutEffectNeverCallsIt) {
   EXPECT_FALSE(empty.Begin(other));
   EXPECT_EQ(empty.Blur(other, 1), nullptr);
   EXPECT_EQ(other.pushes + other.pops + other.draws, 0);
+}
+
+TEST_F(TargetsTest, BlurPassesPingPongBetweenTheTwoTargets) {
+  MRV_BlurSurface blur;
+  blur.SetBaseSize(200, 100);
+  blur.SetQuality(50);
+  RecordingEffect effect;
+  blur.SetEffect(&effect);
+  ComPtr<IDirect3DSurface9> screen;
+  device_->MakeTarget(64, 64, D3DFMT_A8R8G8B8, &screen);
+  RecordingHost host;
+  host.recording = &effect;
+  ASSERT_TRUE(blur.Begin(host));
+  IDirect3DTexture9* result = blur.Blur(host, 2);
+  EXPECT_EQ(result, blur.textureA());
+  EXPECT_EQ(effect.floats["TexW"], 100.0f);
+  EXPECT_EQ(effect.floats["TexH"], 50.0f);
+  const std::vector<std::string> want = {"GaussianBlurVFirst", "GaussianBlurH", "GaussianBlurV",
+                                         "GaussianBlurH",      "GaussianBlurV", "GaussianBlurH"};
+  EXPECT_EQ(effect.techniques, want);
+  ASSERT_EQ(host.draws, 6);
+  EXPECT_EQ(host.nullEffectDraws, 0);
+  IDirect3DSurface9* a = SurfaceOf(blur.textureA()).Get();
+  IDirect3DSurface9* b = SurfaceOf(blur.textureB()).Get();
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(host.passTargets[i], i % 2 == 0 ? b : a) << i;
+    EXPECT_EQ(host.passSources[i], i % 2 == 0 ? blur.textureA() : blur.textureB()) << i;
+  }
+  EXPECT_EQ(blur.lastPassCount(), 6u);
+  EXPECT_EQ(host.pops, 1);
+  ComPtr<IDirect3DSurface9> bound;
+  dev()->GetRenderTarget(0, &bound);
+  EXPECT_EQ(bound.Get(), screen.Get());
+
+  RecordingHost twoPasses;
+  ASSERT_TRUE(blur.Begin(twoPasses));
+  blur.Blur(twoPasses, 0);
+  EXPECT_EQ(twoPasses.draws, 2);
+  blur.SetEffect(nullptr);
 }
 
 }  // namespace
