@@ -31,6 +31,23 @@ void UploadVertices(ComPtr<IDirect3DVertexBuffer9>& buffer, const V (&vertices)[
 uint32_t AlphaByte(float a) { return uint32_t(int64_t(a * 255.0f)) & 0xFFu; }
 }  // namespace
 
+ScreenQuad FullBackBufferQuad() {
+  return ScreenQuad::FullViewport(float(Engine().backBufferWidth), float(Engine().backBufferHeight));
+}
+
+void ScaleToBackBuffer(ScreenQuad& quad, float width, float height) {
+  quad.ScaleToViewport(width, height, float(Engine().backBufferWidth),
+                       float(Engine().backBufferHeight));
+}
+
+ScreenQuad FitQuad(const TextureRecord& picture, float width, float height) {
+  return FitQuad(picture.aspect, width, height);
+}
+
+ScreenQuad FillQuad(const TextureRecord& picture, float width, float height) {
+  return FillQuad(picture.aspect, width, height);
+}
+
 void ColorQuad::Set(const ScreenQuad& quad, D3DCOLOR argb) {
   for (ColorVertexRhw& v : vertices_) v.color = argb;
   SetVertices(quad);

@@ -27,6 +27,15 @@ struct TexturedVertexRhw {
 };
 static_assert(sizeof(TexturedVertexRhw) == 28);
 
+struct TextureRecord;
+
+// The quad forms on the current back buffer.
+ScreenQuad FullBackBufferQuad();
+void ScaleToBackBuffer(ScreenQuad& quad, float width, float height);
+// A picture of the record's aspect fitted into / covering W x H.
+ScreenQuad FitQuad(const TextureRecord& picture, float width, float height);
+ScreenQuad FillQuad(const TextureRecord& picture, float width, float height);
+
 class ColorQuad {
  public:
   void Set(const ScreenQuad& quad, D3DCOLOR argb);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "resources/doc_res_loader.h"
+#include "resources/file_bytes.h"
 #include "resources/module_cache.h"
 #include "test_images.h"
 
@@ -108,6 +109,19 @@ TEST_F(LoaderTest, ProgramResourcesAsModuleAndBuiltinTexture) {
   EXPECT_GT(builtin->GetLevelCount(), 1u) << "full mip chain";
   EXPECT_EQ(loader.GetBuiltinTexture(2), builtin);
   EXPECT_EQ(loader.GetBuiltinTexture(12345), nullptr);
+}
+
+TEST(FileBytes, WholeFileOrNothing) {
+  const std::wstring path = ProgramFolder() + L"zv_test_res.dll";
+  const SharedBytes bytes = ReadWholeFile(path);
+  ASSERT_NE(bytes, nullptr);
+  ASSERT_GT(bytes->size(), 2u);
+  EXPECT_EQ((*bytes)[0], 'M');
+  EXPECT_EQ((*bytes)[1], 'Z');
+  EXPECT_EQ(ReadWholeFile(L"C:\\does\\not\\exist.bin"), nullptr);
+  EXPECT_EQ(ReadWholeFile(L""), nullptr);
+  EXPECT_EQ(AllocateBytes(16)->size(), 16u);
+  EXPECT_EQ(AllocateBytes(SIZE_MAX / 2), nullptr);
 }
 
 TEST_F(LoaderTest, CurrentLoaderIsClearedWhenItDies) {

@@ -100,6 +100,43 @@ TEST_F(PictureViewTest, StretchCoversTheTargetWithTheWholePicture) {
   EXPECT_EQ(image.Rgb(160, 128), kBottomRight);
 }
 
+TEST_F(PictureViewTest, ScreenCameraFitsThePictureInATargetView) {
+  ComPtr<IDirect3DSurface9> target;
+  device_->MakeTarget(320, 256, D3DFMT_X8R8G8B8, &target);
+  const std::vector<uint8_t> bmp = FourColourBmp(64, 32);
+  ComPtr<IDirect3DTexture9> picture;
+  ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(
+                dev(), bmp.data(), UINT(bmp.size()), D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2,
+                1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0,
+                nullptr, nullptr, &picture),
+            D3D_OK);
+  ScreenCamera camera;
+  camera.Arrange(320, 256, 64, 32, kViewFit, true);  // sets world, view and projection
+  dev()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF404040, 1.0f, 0);
+  dev()->SetRenderState(D3DRS_LIGHTING, FALSE);
+  dev()->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  dev()->SetRenderState(D3DRS_ZENABLE, FALSE);
+  dev()->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+  dev()->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+  dev()->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+  dev()->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+  const PictureVertex quad[4] = {
+      {0, 32, 0, 0, 1}, {0, 0, 0, 0, 0}, {64, 32, 0, 1, 1}, {64, 0, 0, 1, 0}};
+  dev()->BeginScene();
+  dev()->SetTexture(0, picture.Get());
+  dev()->SetFVF(PictureVertex::kFvf);
+  dev()->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(PictureVertex));
+  dev()->SetTexture(0, nullptr);
+  dev()->EndScene();
+  const PixelImage image = device_->Read(target.Get());
+  EXPECT_EQ(image.Rgb(100, 47), 0x404040u);
+  EXPECT_EQ(image.Rgb(100, 48), kTopLeft);
+  EXPECT_EQ(image.Rgb(300, 60), kTopRight);
+  EXPECT_EQ(image.Rgb(5, 200), kBottomLeft);
+  EXPECT_EQ(image.Rgb(319, 207), kBottomRight);
+  EXPECT_EQ(image.Rgb(100, 208), 0x404040u);
+}
+
 TEST_F(PictureViewTest, SetupForRectHandsTheLayoutToTheCamera) {
   ComPtr<IDirect3DSurface9> target;
   device_->MakeTarget(320, 256, D3DFMT_X8R8G8B8, &target);
