@@ -1,5 +1,6 @@
 #include "render/core/noise.h"
 
+#include <climits>
 #include <cmath>
 
 namespace zv {
@@ -14,13 +15,11 @@ double NoiseValue(int32_t n) {
 
 namespace {
 
-// Truncation toward zero into the hash's integer domain (wrapping like the hash itself).
+// Truncation toward zero as the processor converts: values outside the 32-bit range (and
+// NaN) become INT32_MIN, the "integer indefinite" of the x86 conversion.
 int32_t TruncToLattice(double x) {
-  if (!std::isfinite(x)) return 0;
-  const double t = std::trunc(x);
-  const double wrapped = std::fmod(t, 4294967296.0);
-  const int64_t i = static_cast<int64_t>(wrapped);
-  return static_cast<int32_t>(static_cast<uint32_t>(i));
+  if (!(x > -2147483649.0 && x < 2147483648.0)) return INT32_MIN;
+  return static_cast<int32_t>(x);
 }
 
 int32_t AddWrap(int32_t a, int32_t b) {

@@ -61,7 +61,9 @@ TEST(Noise, Sample2DFeedsYToTheFirstAxis) {
 }
 
 TEST(Noise, HugeArgumentsStayDefined) {
-  // Far outside the 32-bit lattice; must not trap under the sanitizers.
+  // Far outside the 32-bit lattice: the lattice index is what the processor's conversion
+  // gives (INT32_MIN), without undefined behaviour under the sanitizers.
+  EXPECT_DOUBLE_EQ(OctaveNoise1D(1, 1e12, 1, 0.5), NoiseValue(INT_MIN));
   EXPECT_TRUE(std::isfinite(OctaveNoise1D(8, 1e12, 1, 0.5)));
   EXPECT_TRUE(std::isfinite(Noise2D(-3e10, 7e15)));
 }

@@ -16,6 +16,7 @@ class RecordingEffect : public ID3DXEffect {
   std::map<std::string, IDirect3DBaseTexture9*> textures;
   std::vector<std::string> techniques;
   ULONG refs = 1;
+  bool record = true;  // off: accept calls without storing (no allocation)
 
   // IUnknown
   STDMETHOD(QueryInterface)(REFIID, void** out) override {
@@ -27,15 +28,15 @@ class RecordingEffect : public ID3DXEffect {
 
   // What the blur uses.
   STDMETHOD(SetFloat)(D3DXHANDLE p, FLOAT f) override {
-    floats[p] = f;
+    if (record) floats[p] = f;
     return D3D_OK;
   }
   STDMETHOD(SetTexture)(D3DXHANDLE p, IDirect3DBaseTexture9* t) override {
-    textures[p] = t;
+    if (record) textures[p] = t;
     return D3D_OK;
   }
   STDMETHOD(SetTechnique)(D3DXHANDLE t) override {
-    techniques.emplace_back(t);
+    if (record) techniques.emplace_back(t);
     return D3D_OK;
   }
 
