@@ -63,14 +63,15 @@ MRV_RenderObj* RenderObjectMap::Find(const GUID& id) const {
   return it == objects_.end() ? nullptr : it->second;
 }
 
+// Never destroyed: run-time objects that die during exit still erase themselves from it.
 RenderObjectMap& RenderObjects() {
-  static RenderObjectMap map;
-  return map;
+  static RenderObjectMap* map = new RenderObjectMap;
+  return *map;
 }
 
 ViewRectStack& GetViewStack() {
-  static ViewRectStack stack;
-  return stack;
+  static ViewRectStack* stack = new ViewRectStack;
+  return *stack;
 }
 
 ScreenViewport& ScreenViewport::Get() {
