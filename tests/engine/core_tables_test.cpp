@@ -180,3 +180,28 @@ TEST(ResourceKeys, GuidKeyOrderIgnoresNameAndFlag) {
 
 }  // namespace
 }  // namespace zv
+
+#include "render/core/quad_color.h"
+
+namespace zv {
+namespace {
+
+TEST(QuadColor, PackTable) {
+  struct Case {
+    uint32_t colorref, transparency;
+    float factor;
+    uint32_t argb;
+  } cases[] = {
+      {0x000080FF, 255, 0.5f, 0x80FF8000},  // red 255, green 128, blue 0
+      {0x00FFFFFF, 255, 1.0f, 0xFFFFFFFF},
+      {0x00123456, 0, 1.0f, 0x00563412},
+      {0x00000000, 255, 2.0f, 0xFF000000},  // alpha clamps at 255
+      {0x00000000, 255, -1.0f, 0x00000000},
+      {0xFF000001, 0x1FF, 1.0f, 0xFF010000},  // only the low bytes count
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PackQuadColor(c.colorref, c.transparency, c.factor), c.argb) << std::hex << c.argb;
+}
+
+}  // namespace
+}  // namespace zv

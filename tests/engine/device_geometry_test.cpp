@@ -3,6 +3,8 @@
 
 #include <d3dx9.h>
 
+#include <cstring>
+
 #include "render/mesh_parts.h"
 #include "render/screen_quads.h"
 #include "render/solid_quad.h"
@@ -162,6 +164,87 @@ TEST_F(GeometryTest, PictureQuadCopiesIntoSquare) {
   EXPECT_EQ(desc.Height, 256u);
   quad.SetTextureCopy(nullptr, 0);
   EXPECT_EQ(quad.texture(), nullptr);
+}
+
+}  // namespace
+}  // namespace zv::test
+
+#include "recording_effect.h"
+#include "render/picture_view.h"
+#include "render/quad_parts.h"
+
+namespace zv::test {
+namespace {
+
+class QuadPartsTest : public EngineDeviceTest {
+ protected:
+  std::vector<DX_V::PCT> ReadVertices(const KL_IndexedMesh<DX_V::PCT>& part) {
+    std::vector<DX_V::PCT> out(part.vertexCount);
+    void* data = nullptr;
+    if (SUCCEEDED(part.vertexBuffer->Lock(0, 0, &data, D3DLOCK_READONLY))) {
+      std::memcpy(out.data(), data, out.size() * sizeof(DX_V::PCT));
+      part.vertexBuffer->Unlock();
+    }
+    return out;
+  }
+};
+
+TEST_F(QuadPartsTest, QuadCountGrowsBuffersOnlyWhenNeeded) {
+  QuadPartSet set;
+  set.Resize(2);
+  const QuadTexExtent frames{0.5f, 0.25f, false, false};
+  EXPECT_EQ(set.SetPartQuadCount(1, 10, frames), 10u);
+  IDirect3DVertexBuffer9* buffer = set.parts[1].vertexBuffer.Get();
+  EXPECT_EQ(set.parts[1].quadCapacity(), 16u);
+  EXPECT_EQ(set.SetPartQuadCount(1, 16, frames), 16u);
+  EXPECT_EQ(set.SetPartQuadCount(1, 3, frames), 3u);
+  EXPECT_EQ(set.parts[1].vertexBuffer.Get(), buffer) << "kept while the count fits";
+  EXPECT_EQ(set.SetPartQuadCount(1, 30000, frames), kMaxQuadsPer16BitPart) << "capped, no wrap";
+  EXPECT_EQ(set.quadCounts[1], kMaxQuadsPer16BitPart);
+  EXPECT_EQ(set.SetPartQuadCount(7, 5, frames), 0u) << "no such part";
+  EXPECT_EQ(set.quadCounts[0], 0u);
+}
+
+TEST_F(QuadPartsTest, TexCoordsFollowExtentAndMirrors) {
+  QuadPartSet set;
+  set.Resize(1);
+  set.SetPartQuadCount(0, 2, {0.5f, 0.25f, false, false});
+  std::vector<DX_V::PCT> v = ReadVertices(set.parts[0]);
+  ASSERT_EQ(v.size(), 64u);  // capacity of 16 quads
+  EXPECT_EQ(v[0].u, 0);
+  EXPECT_EQ(v[0].v, 0.25f);
+  EXPECT_EQ(v[1].v, 0);
+  EXPECT_EQ(v[2].u, 0.5f);
+  EXPECT_EQ(v[63].u, 0.5f);
+  EXPECT_EQ(v[63].v, 0);
+  set.SetPartTexCoords(0, {0.5f, 0.25f, true, true});
+  v = ReadVertices(set.parts[0]);
+  EXPECT_EQ(v[0].u, 0.5f);
+  EXPECT_EQ(v[0].v, 0);
+  EXPECT_EQ(v[3].u, 0);
+  EXPECT_EQ(v[3].v, 0.25f);
+  set.SetPartTexCoords(3, {});  // outside the parts: nothing happens
+}
+
+TEST_F(QuadPartsTest, EffectDrawSetsMatrixAndTechniqueAndNullEffectIsSkipped) {
+  ComPtr<IDirect3DSurface9> target;
+  device_->MakeTarget(64, 64, D3DFMT_A8R8G8B8, &target);
+  PictureView view;
+  view.Setup({0, 0, 64, 64}, {0, 0, 64, 64}, kViewStretch);
+  QuadPartSet set;
+  set.Resize(1);
+  set.SetPartQuadCount(0, 4, {});
+  set.parts[0].world = Matrix::Translation(10, 0, 0);
+  set.RenderPartWithEffect(nullptr, "Anything", 0, view);
+  RecordingEffect effect;
+  set.RenderPartWithEffect(&effect, "Particles", 0, view);
+  EXPECT_EQ(effect.techniques, std::vector<std::string>{"Particles"});
+  ASSERT_EQ(effect.matrices.count("wvpMatrix"), 1u);
+  const D3DXMATRIX& wvp = effect.matrices["wvpMatrix"];
+  // x 10 lands at clip -1 + 20/64.
+  EXPECT_NEAR(wvp._41, -1 + 20.0f / 64, 1e-5f);
+  set.ClearParts();
+  EXPECT_TRUE(set.parts.empty());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ class RecordingEffect : public ID3DXEffect {
   std::map<std::string, float> floats;
   std::map<std::string, IDirect3DBaseTexture9*> textures;
   std::vector<std::string> techniques;
+  std::map<std::string, D3DXMATRIX> matrices;
   ULONG refs = 1;
   bool record = true;  // off: accept calls without storing (no allocation)
 
@@ -78,7 +79,10 @@ class RecordingEffect : public ID3DXEffect {
   ZV_FAIL(GetVector, D3DXHANDLE, D3DXVECTOR4*)
   ZV_FAIL(SetVectorArray, D3DXHANDLE, const D3DXVECTOR4*, UINT)
   ZV_FAIL(GetVectorArray, D3DXHANDLE, D3DXVECTOR4*, UINT)
-  ZV_FAIL(SetMatrix, D3DXHANDLE, const D3DXMATRIX*)
+  STDMETHOD(SetMatrix)(D3DXHANDLE p, const D3DXMATRIX* m) override {
+    if (record) matrices[p] = *m;
+    return D3D_OK;
+  }
   ZV_FAIL(GetMatrix, D3DXHANDLE, D3DXMATRIX*)
   ZV_FAIL(SetMatrixArray, D3DXHANDLE, const D3DXMATRIX*, UINT)
   ZV_FAIL(GetMatrixArray, D3DXHANDLE, D3DXMATRIX*, UINT)
