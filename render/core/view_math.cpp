@@ -76,6 +76,13 @@ std::array<BorderCorners, 4> PictureViewMath::Borders() const {
 
 void ScreenCameraMath::Arrange(float W, float H, float pw, float ph, int viewMode,
                                bool inTargetView, float backWidth, float backHeight) {
+  // A picture that failed to load has no size: lay it out as the view itself rather than
+  // dividing by zero (and converting the result to pixels).
+  if (!(pw > 0 && ph > 0)) {
+    pw = W;
+    ph = H;
+  }
+  if (!(W > 0 && H > 0)) return;
   mode = viewMode;
   pictureWidth = pw;
   pictureHeight = ph;

@@ -146,6 +146,19 @@ TEST(ScreenCameraMath, WidePictureOnFourThreeScreen) {
   }
 }
 
+TEST(ScreenCameraMath, PictureWithoutSizeFillsTheView) {
+  ScreenCameraMath cam;
+  cam.Arrange(320, 256, 0, 0, kViewFill, true, 640, 480);
+  EXPECT_EQ(cam.fittedLeft, 0);
+  EXPECT_EQ(cam.fittedTop, 0);
+  EXPECT_EQ(cam.fittedRight, 320);
+  EXPECT_EQ(cam.fittedBottom, 256);
+  EXPECT_FLOAT_EQ(cam.pictureScale, 1);
+  ScreenCameraMath empty;
+  empty.Arrange(0, 0, 10, 10, kViewFit, true, 640, 480);  // no view yet: left as it was
+  EXPECT_EQ(empty.fittedRight, 0);
+}
+
 TEST(ScreenCameraMath, InTargetViewKeepsQuadUnscaled) {
   ScreenCameraMath cam;
   cam.Arrange(300, 400, 300, 200, kViewFit, true, 1600, 1200);
