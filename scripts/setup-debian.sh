@@ -7,7 +7,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
   googletest libgtest-dev libbenchmark-dev libmojoshader-dev
   wine wine64 xvfb x11-utils xdotool imagemagick
-  python3 python3-pil python3-numpy
+  python3 python3-pil python3-numpy fonts-dejavu-core
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good sox lame
 )
 missing=()
