@@ -349,19 +349,49 @@ TEST_F(ManagerTest, ModuleRcDataEffectOverridesTheEmbeddedBytes) {
   // Only the module: the effect comes from it alone.
   KL_DocResManager bare;
   EXPECT_TRUE(HasTechnique(bare.GetEffect(KL_FileLink3(300, kModule)).Get(), "FromModule"));
-  // Neither module nor bytes, or bytes that are no effect: null, and nothing calls it.
-  EXPECT_EQ(bare.GetEffect(KL_FileLink3(300, u"no_such_module_here.dll")), nullptr);
-  EXPECT_EQ(bare.GetEffect(KL_FileLink3(5, kModule)), nullptr) << "a bitmap is no effect";
+}
+
+// Counts the passes it is asked to draw; an effect handed to it must exist.
+class CountingHost : public TargetViewHost {
+ public:
+  void PushTargetView(uint32_t, uint32_t, int) override {}
+  void PopTargetView() override {}
+  ScreenQuad GetPictureQuad() override { return {}; }
+  void DrawPrimitives(const ScreenQuad&, ID3DXEffect* effect) override {
+    ++draws;
+    nullEffects += effect == nullptr;
+  }
+  int draws = 0, nullEffects = 0;
+};
+
+TEST_F(ManagerTest, NullEffectIsNeverCalled) {
+  KL_DocResManager m;
+  m.MakeCurrent();
+  // Neither module nor bytes, or bytes that are no effect: null, tried again next time.
+  EXPECT_EQ(m.GetEffect(KL_FileLink3(300, u"no_such_module_here.dll")), nullptr);
+  EXPECT_EQ(m.GetEffect(KL_FileLink3(5, kModule)), nullptr) << "a bitmap is no effect";
+  EXPECT_EQ(m.GetEffect(KL_FileLink3(5, kModule)), nullptr);
   MRV_BlurSurface blur;
   blur.SetBaseSize(16, 16);
   blur.Recreate();
-  blur.SetEffect(bare.GetEffect(KL_FileLink3(202, u"no_such_module_here.dll")).Get());
+  blur.SetEffect(m.GetEffect(KL_FileLink3(202, u"no_such_module_here.dll")).Get());
+  CountingHost host;
+  ASSERT_EQ(dev()->BeginScene(), D3D_OK);
+  ASSERT_TRUE(blur.Begin(host));
+  EXPECT_NE(blur.Blur(host, 2), nullptr);
   QuadPartSet parts;
   parts.Resize(1);
+  parts.SetPartQuadCount(0, 4, {});
   PictureView view;
   parts.RenderPartWithEffect(nullptr, "Anything", 0, view);
-  bare.InvalidateDeviceObjects();  // effects that are null are skipped
-  bare.RestoreDeviceObjects();
+  dev()->EndScene();
+  EXPECT_EQ(host.draws, 0);
+  EXPECT_EQ(host.nullEffects, 0);
+  m.InvalidateDeviceObjects();  // the null effects cached are skipped
+  m.RestoreDeviceObjects();
+  EXPECT_NE(blur.textureA(), nullptr);
+  Engine().losableRegistry = nullptr;
+  Engine().resourceManager = nullptr;
 }
 
 TEST_F(ManagerTest, GuidTargetRefilledAfterReleaseRestoreAndReset) {

@@ -8,7 +8,9 @@
 
 #include "document/media_params.h"
 #include "render/engine_context.h"
+#include "document/engine_hooks.h"
 #include "render/mesh_parts.h"
+#include "render/picture_view.h"
 #include "render/quad_parts.h"
 #include "render/render_obj.h"
 
@@ -201,6 +203,27 @@ TEST(RenderObj, DependentTimeLineFindsItsMasterThroughTheMap) {
   master.reset();
   object->BindTiming();
   EXPECT_EQ(dependent->master, nullptr) << "a master that is gone is not found";
+}
+
+TEST(RenderObj, HooksAnswerFromTheCurrentPictureView) {
+  InstallDocumentEngineHooks();
+  float w = -1, h = -1;
+  Engine().pictureView = nullptr;
+  EXPECT_FALSE(EngineHooks().picture_view_size(&w, &h));
+  const Vec3 same = EngineHooks().screen_to_picture(5, 6);
+  EXPECT_EQ(same.x, 5);
+  EXPECT_EQ(same.y, 6);
+
+  PictureView view;
+  view.Setup({0, 0, 640, 480}, {0, 0, 320, 240}, kViewStretch);
+  Engine().pictureView = &view;
+  ASSERT_TRUE(EngineHooks().picture_view_size(&w, &h));
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 240);
+  const Vec3 p = EngineHooks().screen_to_picture(640, 480);
+  EXPECT_NEAR(p.x, 320, 1e-3f) << "the inverse view maps the screen corner to the picture's";
+  EXPECT_NEAR(p.y, 240, 1e-3f);
+  Engine().pictureView = nullptr;
 }
 
 TEST(RenderObj, QuadColourFromColourTransparencyAndFactor) {
