@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/crt_random.h"
 #include "document/document_writer.h"
 #include "document/resource_buffer.h"
 #include "render/blur_surface.h"
@@ -194,8 +195,17 @@ TEST_F(ManagerTest, EachVersionReadsItsMapsOnly) {
   EXPECT_TRUE(m.GetTextures(KL_FileLink3(FileLinkData{u"C:\\sprites\\bird.gif", 3})).textures.empty());
 }
 
+// The same record with tiny images, to cut at every byte.
+StoredRecord TinyRecord() {
+  StoredRecord r;
+  r.sky0 = r.sky1 = r.sky2 = r.single = r.spark0 = r.spark1 = FourColourBmp(2, 2);
+  r.guidImage = Solid(2, 2, 0x123456);
+  r.effect = {0x01, 0x09, 0xFF, 0xFE};  // not compiled while reading
+  return r;
+}
+
 TEST_F(ManagerTest, DamagedRecordsFailWithoutReadingPastTheEnd) {
-  const std::vector<uint8_t> full = record_.Body(4);
+  const std::vector<uint8_t> full = TinyRecord().Body(4);
   const size_t body = full.size() - 4;  // without the sentinel
   int failures = 0;
   for (size_t cut = 0; cut < body; ++cut) {
@@ -237,6 +247,24 @@ TEST_F(ManagerTest, DamagedRecordsFailWithoutReadingPastTheEnd) {
   KL_IOF_R<ResourceBuffer> archive(&buffer);
   ReadContext ctx{&archive};
   EXPECT_EQ(KL_DocResManager::ReadTagged(ctx), nullptr);
+}
+
+// Bytes changed anywhere (counts, sizes, strings, image data): whatever the result, the
+// read stays inside the record and nothing crashes.
+TEST_F(ManagerTest, MutatedRecordsNeverCrash) {
+  const std::vector<uint8_t> full = TinyRecord().Body(4);
+  CrtRandom random(2026);
+  const uint8_t interesting[] = {0x00, 0xFF, 0x7F, 0x80, 0xFE};
+  for (int round = 0; round < 150; ++round) {
+    std::vector<uint8_t> bad = full;
+    for (int k = 0; k < 1 + round % 4; ++k) {
+      const size_t at = (size_t(random.Next()) << 15 | size_t(random.Next())) % bad.size();
+      bad[at] = interesting[random.Next() % std::size(interesting)];
+    }
+    KL_DocResManager m;
+    Read(m, bad, 4);
+    m.RestoreDeviceObjects();
+  }
 }
 
 TEST_F(ManagerTest, WriteAndReadTaggedRoundTrip) {
