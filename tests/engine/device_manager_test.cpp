@@ -333,6 +333,45 @@ TEST_F(ManagerTest, TextureSetsFromModulesAndNothingFromDisk) {
   EXPECT_TRUE(m.GetResourceTextureSet(KL_FileLink3(7, u"no_such_module_here.dll")).textures.empty());
 }
 
+TEST_F(ManagerTest, ImagesAddedAtRunTimeAndLinksToFiles) {
+  KL_DocResManager m;
+  FileData picture(u"C:\\pictures\\added.bmp");
+  const std::vector<uint8_t> bmp = FourColourBmp(16, 8);
+  picture.SetBytes(bmp.data(), int32_t(bmp.size()));
+  const KL_FileLink3 added = m.AddImage(picture);
+  EXPECT_EQ(added.GetPath(), picture.Path());
+  const TextureSet& single = m.GetTextureSet(added);
+  ASSERT_EQ(single.textures.size(), 1u);
+  EXPECT_EQ(single.width, 16u);
+  ASSERT_NE(m.FileRecords(KeyOf(added)), nullptr);
+  EXPECT_EQ(m.FileRecords(KeyOf(added))->size(), 1u);
+
+  std::vector<FileData> frames(3, picture);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const std::vector<uint8_t> f = FourColourBmp(4 << i, 4);
+    frames[i].SetPath(u"frame" + std::u16string(1, char16_t(u'0' + i)) + u".bmp");
+    frames[i].SetBytes(f.data(), int32_t(f.size()));
+  }
+  const KL_FileLink3 animated = m.AddAnimatedImage(frames, {0.1f, 0.1f, 0.2f});
+  const TextureSet& set = m.GetTextureSet(animated);
+  ASSERT_EQ(set.textures.size(), 3u);
+  EXPECT_EQ(set.width, 16u) << "the frame made last";
+  EXPECT_EQ(set.delays, (std::vector<float>{0.1f, 0.1f, 0.2f}));
+  EXPECT_EQ(m.FileRecords(KeyOf(animated))->size(), 3u);
+
+  const std::vector<TextureSet*> both = m.GetTextureSets({&added, &animated});
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[1], &set);
+
+  // A link to a file: one delay at most is set, and the file is not read.
+  const KL_FileLink3 file = m.MakeImageLink(0.5f, u"C:\\does\\not\\exist.png");
+  EXPECT_EQ(file.Stamp(), 0) << "no modification time for a missing file";
+  EXPECT_EQ(m.GetTextureSet(file).delays, (std::vector<float>{0.5f}));
+  m.MakeImageLink(0.25f, u"C:\\does\\not\\exist.png");
+  EXPECT_EQ(m.GetTextureSet(file).delays, (std::vector<float>{0.25f}));
+  EXPECT_TRUE(m.GetTextureSet(file).textures.empty());
+}
+
 TEST_F(ManagerTest, MeshesAndFileRecordsFromModules) {
   KL_DocResManager m;
   const MeshRecord& cube = m.GetMesh(KL_FileLink3(68, kModule), 32);
