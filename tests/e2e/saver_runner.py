@@ -131,8 +131,9 @@ class Session:
         return self.env_dir / "audio.raw"
 
     # -- the program ----------------------------------------------------------------
-    def start(self, program: str | Path, *args: str) -> "Program":
-        run = Program(self, Path(program), list(args))
+    def start(self, program: str | Path, *args: str, env: dict[str, str] | None = None) -> "Program":
+        """Starts a program under Wine; `env` adds variables to the session's environment."""
+        run = Program(self, Path(program), list(args), env)
         self._programs.append(run)
         return run
 
@@ -183,11 +184,11 @@ class Session:
 class Program:
     """One run of a Windows program under Wine inside a Session."""
 
-    def __init__(self, session: Session, program: Path, args: list[str]):
+    def __init__(self, session: Session, program: Path, args: list[str], env: dict[str, str] | None = None):
         self.session = session
         self.log_path = Path(session._tmp) / f"{program.stem}-{time.monotonic_ns()}.log"
         self._log = open(self.log_path, "w+b")
-        self.proc = subprocess.Popen(["wine", str(program), *args], env=session.env(),
+        self.proc = subprocess.Popen(["wine", str(program), *args], env={**session.env(), **(env or {})},
                                      stdout=self._log, stderr=subprocess.STDOUT,
                                      start_new_session=True)
 

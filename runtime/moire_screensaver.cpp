@@ -1,0 +1,121 @@
+// The application's frame: splash, document load and drawing per render unit, and its
+// part in a device reset.
+#include "moire_screensaver.h"
+
+#include <commctrl.h>
+
+#include "bounded_copy.h"
+#include "error_codes.h"
+#include "resource_ids.h"
+#include "settings_registry.h"
+
+CMoireScreensaver::CMoireScreensaver() {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  CopyBounded(registryKey, kSettingsKeyPath);
+  wchar_t title[200];
+  if (LoadStringW(GetModuleHandleW(nullptr), IDS_WINDOW_TITLE, title, 200) > 0) CopyBounded(windowTitle, title);
+  useDepthBuffer = true;
+}
+
+void CMoireScreensaver::ReadSettings() {
+  HKEY key = OpenSettingsKey(registryKey);
+  if (!key) return;
+  ReadDisplaySettings(key);
+  RegCloseKey(key);
+}
+
+void CMoireScreensaver::SelectRenderUnit(UINT unit) {
+  currentRecord_ = &records_[unit < UINT(kRecordCount) ? unit : 0];
+  // show: SetEngineContext(*currentRecord_, device()) points the engine at this unit.
+}
+
+// The show's effects need bump-environment mapping and V8U8 textures.
+HRESULT CMoireScreensaver::CheckDeviceCaps(const D3DCAPS9& caps, DWORD, D3DFORMAT format) {
+  if (!(caps.TextureOpCaps & D3DTEXOPCAPS_BUMPENVMAP)) return E_FAIL;
+  if (!d3d || FAILED(d3d->CheckDeviceFormat(caps.AdapterOrdinal, caps.DeviceType, format, 0, D3DRTYPE_TEXTURE,
+                                            D3DFMT_V8U8))) {
+    return E_FAIL;
+  }
+  return S_OK;
+}
+
+HRESULT CMoireScreensaver::RestoreDeviceObjects() {
+  // show: InitDirectSound(mainWindow) on the first call; an exception on this path stores
+  // kMediaNotFound.
+  return S_OK;
+}
+
+HRESULT CMoireScreensaver::InvalidateDeviceObjects() {
+  // show: silence and stop the primary buffer; stop and release the playlist graph.
+  PerScreenRecord& record = *currentRecord_;
+  record.loaded = false;  // the next Render restores instead of drawing
+  if (record.hasDocument) InvalidateDocument(record);
+  return S_OK;
+}
+
+HRESULT CMoireScreensaver::Render() {
+  PerScreenRecord& record = *currentRecord_;
+  if (record.loaded) {
+    RenderDocument(record);
+  } else if (record.splashShown) {
+    Load(record);
+  } else {
+    ShowSplash(record);
+  }
+  return S_OK;
+}
+
+void CMoireScreensaver::OnGraphEvent(long code) {
+  if (code == 1 /* EC_COMPLETE */) NextTrack(*currentRecord_);
+}
+
+void CMoireScreensaver::Load(PerScreenRecord& record) {
+  record.loaded = true;
+  if (record.hasDocument) {
+    RestoreDocument(record);
+    NextTrack(record);
+    return;
+  }
+  const HRESULT hr = LoadDocument(record);
+  if (FAILED(hr)) StoreError(hr);
+}
+
+void CMoireScreensaver::ShowSplash(PerScreenRecord& record) {
+  // show: the splash quad on black. Until then the first frame is black.
+  IDirect3DDevice9* dev = device();
+  if (!dev || FAILED(dev->BeginScene())) return;  // the next frame tries again
+  dev->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
+  dev->EndScene();
+  record.splashShown = true;
+}
+
+HRESULT CMoireScreensaver::LoadDocument(PerScreenRecord& record) {
+  // The document is the program's own resource "KLR" 107; without it (or empty) there is
+  // nothing to show.
+  HMODULE module = instance ? instance : GetModuleHandleW(nullptr);
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(IDR_DOCUMENT), L"KLR");
+  if (!found || SizeofResource(module, found) == 0) return saver_error::kMediaNotFound;
+  HGLOBAL loaded = LoadResource(module, found);
+  if (!loaded || !LockResource(loaded)) return saver_error::kMediaNotFound;
+  // show: read the document, build its slides, apply ReadPicturePosition(), start the
+  // playlist and set the master volume from ReadSetting(kSoundVolumeValue/kMuteSoundValue).
+  record.hasDocument = false;
+  return saver_error::kMediaNotFound;
+}
+
+void CMoireScreensaver::RestoreDocument(PerScreenRecord&) {
+  // show: document.RestoreDeviceObjects().
+}
+
+void CMoireScreensaver::RenderDocument(PerScreenRecord&) {
+  // show: document.FrameMove(time); BeginScene; document.Render; EndScene.
+}
+
+void CMoireScreensaver::InvalidateDocument(PerScreenRecord&) {
+  // show: document.InvalidateDeviceObjects() and the resource manager's release pass.
+}
+
+void CMoireScreensaver::NextTrack(PerScreenRecord&) {
+  // show: the next item of the music playlist, with the stored volume and mute.
+}

@@ -1,0 +1,56 @@
+// CMoireScreensaver: the application on top of the framework. It keeps one record per
+// render unit, shows the splash on a unit's first frame, loads the document on its
+// second and from then on plays it; it also holds the settings side (dialogs 106 and
+// 2214, the picture position and sound values).
+//
+// Hook points for the document and show code (each marked "show:" in the source):
+//   ShowSplash(record)         draws the splash on a unit's first frame;
+//   LoadDocument(record)       reads the embedded document; returns kMediaNotFound when
+//                              there is none, which puts the saver into its error mode;
+//   RestoreDocument(record)    the document's restore after a device reset;
+//   RenderDocument(record)     one frame of a loaded document;
+//   InvalidateDocument(record) releases the document's device objects before a reset;
+//   PerScreenRecord            gains the document, resource manager, picture view, splash
+//                              quad and playlist position.
+#pragma once
+
+#include "d3d_saver.h"
+
+struct PerScreenRecord {
+  bool splashShown = false;
+  bool loaded = false;
+  bool hasDocument = false;  // show: becomes the document pointer
+};
+
+class CMoireScreensaver : public CD3DScreensaver {
+ public:
+  CMoireScreensaver();
+
+  void ShowConfigDialog() override;
+  void ReadSettings() override;
+  INT_PTR SoundDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void SelectRenderUnit(UINT unit) override;
+  HRESULT CheckDeviceCaps(const D3DCAPS9& caps, DWORD behaviour, D3DFORMAT format) override;
+  HRESULT RestoreDeviceObjects() override;
+  HRESULT Render() override;
+  HRESULT InvalidateDeviceObjects() override;
+  void OnGraphEvent(long code) override;
+
+  static constexpr int kRecordCount = 10;
+
+ private:
+  static INT_PTR CALLBACK ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  static INT_PTR CALLBACK SoundDialogThunk(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  INT_PTR ConfigDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+  void ShowSplash(PerScreenRecord& record);
+  void Load(PerScreenRecord& record);
+  HRESULT LoadDocument(PerScreenRecord& record);
+  void RestoreDocument(PerScreenRecord& record);
+  void RenderDocument(PerScreenRecord& record);
+  void InvalidateDocument(PerScreenRecord& record);
+  void NextTrack(PerScreenRecord& record);
+
+  PerScreenRecord records_[kRecordCount];
+  PerScreenRecord* currentRecord_ = &records_[0];
+};

@@ -1,0 +1,80 @@
+// The test build's hooks, driven by the environment variable ZV_TEST_HOOKS:
+//   "clear"          every frame is cleared to magenta, and to cyan after a device reset;
+//   "reset-after=N"  the device asks for a reset once, after N frames;
+// and ZV_TEST_HOOK_LOG names a file that receives one line per noted step, each starting
+// with the system tick count.
+#include "test_hooks.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace test_hooks {
+namespace {
+
+struct Settings {
+  bool clear = false;
+  long resetAfter = -1;
+  std::wstring log;
+};
+
+const Settings& Get() {
+  static const Settings settings = [] {
+    Settings s;
+    wchar_t text[256] = {};
+    if (GetEnvironmentVariableW(L"ZV_TEST_HOOKS", text, 256) && text[255] == 0) {
+      std::wstring hooks(text);
+      s.clear = hooks.find(L"clear") != std::wstring::npos;
+      const size_t at = hooks.find(L"reset-after=");
+      if (at != std::wstring::npos) s.resetAfter = wcstol(hooks.c_str() + at + 12, nullptr, 10);
+    }
+    wchar_t path[MAX_PATH] = {};
+    const DWORD n = GetEnvironmentVariableW(L"ZV_TEST_HOOK_LOG", path, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) s.log = path;
+    return s;
+  }();
+  return settings;
+}
+
+long g_frames = 0;
+int g_resets = 0;
+
+}  // namespace
+
+HRESULT CooperativeLevel(HRESULT real) {
+  const Settings& s = Get();
+  if (s.resetAfter >= 0 && ++g_frames == s.resetAfter + 1 && real == D3D_OK) return D3DERR_DEVICENOTRESET;
+  return real;
+}
+
+void Note(const wchar_t* what) {
+  if (wcscmp(what, L"restored") == 0) ++g_resets;
+  const Settings& s = Get();
+  if (s.log.empty()) return;
+  if (FILE* f = _wfopen(s.log.c_str(), L"a")) {
+    fwprintf(f, L"%lu %ls\n", GetTickCount(), what);
+    fclose(f);
+  }
+}
+
+void Presented(int unit) {
+  static bool noted[16] = {};
+  if (unit < 0 || unit >= 16 || noted[unit]) return;
+  noted[unit] = true;
+  wchar_t text[40];
+  swprintf(text, 40, L"presented unit %d", unit);
+  Note(text);
+}
+
+bool Render(IDirect3DDevice9* device, float) {
+  if (!Get().clear || !device) return false;
+  const D3DCOLOR colour = g_resets == 0 ? D3DCOLOR_XRGB(255, 0, 255) : D3DCOLOR_XRGB(0, 255, 255);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0);
+  if (SUCCEEDED(device->BeginScene())) device->EndScene();
+  return true;
+}
+
+}  // namespace test_hooks

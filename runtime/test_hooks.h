@@ -1,0 +1,35 @@
+// Hooks of the test build of the screensaver (zentavo_testhooks.scr), which end-to-end
+// tests use to reach paths no input can force under Wine: a device that asks for a reset,
+// and frames of a known colour in place of the application's drawing. In the shipped
+// build every hook is an empty inline function.
+#pragma once
+
+#include <d3d9.h>
+
+#include <string>
+
+namespace test_hooks {
+#ifdef ZV_TEST_HOOKS
+// The device's cooperative level, or D3DERR_DEVICENOTRESET once when the test asks for it.
+HRESULT CooperativeLevel(HRESULT real);
+// Records a step of the run (invalidated, reset, restored) for the test to read.
+void Note(const wchar_t* what);
+// Counts a presented frame of a unit; the first one of each unit is noted.
+void Presented(int unit);
+// Draws the frame itself when the test asks for plain frames; true when it did.
+bool Render(IDirect3DDevice9* device, float time);
+// Notes a step with numbers after it ("device 0 1024 768").
+template <typename... Numbers>
+void Note(const wchar_t* what, Numbers... numbers) {
+  std::wstring line = what;
+  ((line += L" " + std::to_wstring(static_cast<long long>(numbers))), ...);
+  Note(line.c_str());
+}
+#else
+template <typename... Numbers>
+inline void Note(const wchar_t*, Numbers...) {}
+inline HRESULT CooperativeLevel(HRESULT real) { return real; }
+inline void Presented(int) {}
+inline bool Render(IDirect3DDevice9*, float) { return false; }
+#endif
+}  // namespace test_hooks

@@ -1,0 +1,30 @@
+#include "web_page.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "browser_command.h"
+
+void OpenWebPage(std::wstring_view url) {
+  HKEY key;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, L"http\\shell\\open\\command", 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+  wchar_t command[130] = {};
+  DWORD size = sizeof(command) - sizeof(wchar_t), type = 0;
+  const LONG rc = RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(command), &size);
+  RegCloseKey(key);
+  // A value that does not fit is not cut short into some other command.
+  if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return;
+  command[size / sizeof(wchar_t)] = L'\0';
+  const auto line = BuildBrowserCommand(command, url);
+  if (!line) return;
+  std::vector<wchar_t> writable(line->begin(), line->end());
+  writable.push_back(L'\0');
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (CreateProcessW(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+}

@@ -1,0 +1,92 @@
+"""Full-screen runs (/s, /x, -S) of the real saver: a window over the display, frames
+presented, and the rules that end the run."""
+import sys
+import time
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from saver_runner import Session  # noqa: E402
+from shell_support import (DIALOG_DRIVER, HOOKS_SCR, MAGENTA, SCR, HookLog, colour_share, pixels,  # noqa: E402
+                           wait_until, white_box)
+
+
+def saver_running_flag(session) -> int:
+    run = session.start(DIALOG_DRIVER, "saverrunning")
+    run.wait(timeout=30)
+    for line in run.output().splitlines():
+        if line.startswith("saverrunning "):
+            return int(line.split()[1])
+    raise AssertionError(run.output())
+
+
+class FullScreen(unittest.TestCase):
+    def start_and_wait(self, s, *args, program=SCR, env=None):
+        run = s.start(program, *args, env=env)
+        window = s.wait_for_window("Glimmerforge")
+        self.assertIn("1024x768", s.xdotool("getwindowgeometry", window))
+        return run
+
+    def test_every_full_screen_switch_covers_the_display_and_a_key_ends_it(self):
+        for switch in ("/s", "/x", "-S"):
+            with self.subTest(switch=switch), Session() as s:
+                run = self.start_and_wait(s, switch)
+                # Without a document the saver shows its error box over black.
+                self.assertTrue(wait_until(lambda: white_box(pixels(s)) is not None, timeout=20))
+                time.sleep(0.5)
+                self.assertTrue(run.running())
+                s.key("space")
+                self.assertEqual(run.wait(timeout=30), 0)
+                self.assertEqual(s.find_windows("Glimmerforge"), [])
+
+    def test_frames_are_presented_over_the_whole_display(self):
+        log = HookLog()
+        try:
+            with Session() as s:
+                run = self.start_and_wait(s, "/s", program=HOOKS_SCR, env=log.env("clear"))
+                log.wait_for("presented unit 0")
+                self.assertIn("device 0 0 1024 768 0", log.steps())  # full screen, not windowed
+                self.assertTrue(wait_until(lambda: colour_share(pixels(s), (0, 0, 1024, 768), MAGENTA) > 0.999))
+                s.key("Escape")
+                self.assertEqual(run.wait(timeout=30), 0)
+                self.assertEqual(log.steps()[-1], "shutdown")
+        finally:
+            log.close()
+
+    def test_a_mouse_click_ends_the_run(self):
+        for button in (1, 3, 2):
+            with self.subTest(button=button), Session() as s:
+                run = self.start_and_wait(s, "/s")
+                time.sleep(1)
+                s.click(button)
+                self.assertEqual(run.wait(timeout=30), 0)
+
+    def test_the_sixth_mouse_move_ends_the_run(self):
+        with Session() as s:
+            s.move_mouse(10, 10)
+            run = self.start_and_wait(s, "/s")
+            time.sleep(1.5)
+            # The window's arrival under the pointer brings one mouse move (at 10, 10) that
+            # counts as the first, as it does on Windows. Four more moves to new places and a
+            # move back to where the pointer is keep the run going: five counted.
+            for x, y in ((100, 100), (100, 100), (200, 150), (300, 200), (300, 200), (400, 250)):
+                s.move_mouse(x, y)
+                time.sleep(0.3)
+                self.assertTrue(run.running(), f"ended at the move to {x}, {y}")
+            time.sleep(1)
+            self.assertTrue(run.running())
+            s.move_mouse(500, 300)  # the sixth
+            self.assertEqual(run.wait(timeout=30), 0)
+
+    def test_the_screensaver_running_flag_is_set_during_the_run_and_cleared_after(self):
+        with Session() as s:
+            run = self.start_and_wait(s, "/s")
+            time.sleep(1)
+            self.assertEqual(saver_running_flag(s), 1)
+            s.key("a")
+            self.assertEqual(run.wait(timeout=30), 0)
+            self.assertEqual(saver_running_flag(s), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
