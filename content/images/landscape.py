@@ -169,7 +169,7 @@ def paint(w, h):
     fall_c = (fall_l + fall_r) / 2
     rise = np.clip((col_x - 0.55) / 0.12, 0, 1)
     rise = rise * rise * (3 - 2 * rise)
-    top = h * (horizon / h - rise * (0.25 + 0.05 * ridged1d(rng, w, 8, 6)) - 0.015 * np.clip((col_x - 0.8) / 0.2, 0, 1))
+    top = h * (horizon / h - rise * (0.25 + 0.05 * ridged1d(rng, w, 8, 6)) - 0.07 * np.clip((col_x - 0.76) / 0.24, 0, 1))
     notch = np.exp(-((np.arange(w) - fall_c) / (w * 0.018)) ** 2)
     top = top + notch * h * 0.03
     top[col_x < 0.55] = h
@@ -180,6 +180,8 @@ def paint(w, h):
     face_light = np.clip(1.2 - rise * 1.0, 0.2, 1.0)[None, :] * np.clip(1 - (col_x[None, :] - 0.62) * 1.5, 0.3, 1)
     ledges = 0.5 + 0.5 * np.sin(np.arange(h)[:, None] * 0.11 + strata * 9)
     rock = 0.45 + 0.45 * strata + 0.18 * ledges - 0.15 * np.clip((cracks - 0.58) * 8, 0, 1)
+    grain = fbm2d(rng, h, w, octaves=3, base=90) - 0.5
+    rock = rock * (1 + 0.35 * grain)
     rock_col = np.stack([rock * (34 + 40 * face_light), rock * (30 + 30 * face_light),
                          rock * (46 + 26 * face_light)], axis=-1)
     rim = np.exp(-np.clip(np.arange(h)[:, None] - top[None, :], 0, None) / 5.0) * 0.6
@@ -195,7 +197,8 @@ def paint(w, h):
     spread = 1 + 0.5 * np.clip((yy - fall_top) / (horizon - fall_top), 0, 1)
     fx = (np.arange(w)[None, :] - fall_c) / ((fall_r - fall_l) / 2 * spread)
     across = np.clip(1 - np.abs(fx), 0, 1) ** 0.5
-    down = ((yy >= fall_top) & (yy < horizon)).astype(float)
+    lip = top[None, :] + 3  # the water pours over the rim of the notch
+    down = ((yy >= lip) & (yy < horizon)).astype(float)
     water = across * down * (0.45 + 0.55 * streaks)
     water_col = np.stack([170 + 80 * streaks, 190 + 60 * streaks, 220 + 35 * streaks], axis=-1)
     img = over(img, water_col, np.clip(water * 1.1, 0, 1))

@@ -331,7 +331,29 @@ D3DXIMAGE_INFO ImageInfo(const std::vector<uint8_t>& bytes) {
   return info;
 }
 
-TEST(SaverContent, SplashIsASquareImageInTheScreensaver) {
+// Decodes an image the way the loaders do; returns the texture's level-0 size.
+D3DSURFACE_DESC Decode(IDirect3DDevice9* device, const std::vector<uint8_t>& bytes, UINT size) {
+  ComPtr<IDirect3DTexture9> texture;
+  D3DSURFACE_DESC desc{};
+  EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), UINT(bytes.size()), size, size, 1, 0,
+                                                D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                                D3DX_FILTER_NONE, 0, nullptr, nullptr, texture.GetAddressOf()),
+            D3D_OK);
+  if (texture) texture->GetLevelDesc(0, &desc);
+  return desc;
+}
+
+class SaverContent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    device_ = TestDevice::Create(64, 64, &error);
+    ASSERT_NE(device_, nullptr) << error;
+  }
+  std::unique_ptr<TestDevice> device_;
+};
+
+TEST_F(SaverContent, SplashIsASquareImageInTheScreensaver) {
   Module saver(WinePath(ZV_SAVER_PATH));
   ASSERT_NE(saver.get(), nullptr);
   const std::vector<uint8_t> splash = saver.Resource(5, L"KLR");
@@ -339,9 +361,13 @@ TEST(SaverContent, SplashIsASquareImageInTheScreensaver) {
   const D3DXIMAGE_INFO info = ImageInfo(splash);
   EXPECT_EQ(info.Width, info.Height);
   EXPECT_GE(info.Width, 256u);
+  // The splash is loaded at the file's own size, one level, unfiltered.
+  const D3DSURFACE_DESC desc = Decode(device_->device(), splash, D3DX_DEFAULT_NONPOW2);
+  EXPECT_EQ(desc.Width, info.Width);
+  EXPECT_EQ(desc.Height, info.Height);
 }
 
-TEST(SaverContent, DemoPictureIsALargeJpeg) {
+TEST_F(SaverContent, DemoPictureIsALargeJpegThatDecodes) {
   std::ifstream in(ZV_DEMO_PICTURE_PATH, std::ios::binary);
   ASSERT_TRUE(in) << ZV_DEMO_PICTURE_PATH;
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
@@ -349,6 +375,9 @@ TEST(SaverContent, DemoPictureIsALargeJpeg) {
   EXPECT_EQ(info.ImageFileFormat, D3DXIFF_JPG);
   EXPECT_GE(info.Width, 1280u);
   EXPECT_GE(info.Height, 720u);
+  const D3DSURFACE_DESC desc = Decode(device_->device(), bytes, D3DX_DEFAULT);
+  EXPECT_GE(desc.Width, info.Width);  // default sizes round up to powers of two
+  EXPECT_GE(desc.Height, info.Height);
 }
 
 }  // namespace
