@@ -9,7 +9,9 @@
 #include "web_page.h"
 
 void CMoireScreensaver::ShowConfigDialog() {
-  DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_SETTINGS), parentWindow, ConfigDialogProc, 0);
+  // A number that names no window (a stale or made-up /c:N) must not keep the dialog from opening.
+  HWND owner = parentWindow && IsWindow(parentWindow) ? parentWindow : nullptr;
+  DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_SETTINGS), owner, ConfigDialogProc, 0);
 }
 
 INT_PTR CALLBACK CMoireScreensaver::ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

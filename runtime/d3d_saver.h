@@ -83,7 +83,6 @@ class CD3DScreensaver {
                      D3DFORMAT* depth);
   HRESULT CreateFullScreenDevice(RenderUnit& unit);
   HRESULT CreateWindowedDevice(RenderUnit& unit);
-  static bool FindNextLowerMode(DeviceRecord& device);
   void StoreWorkingMode(const AdapterRecord& adapter);
 
   // The loop and the window messages (saver_loop.cpp, saver_messages.cpp, error_mode.cpp).

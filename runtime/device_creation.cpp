@@ -4,6 +4,7 @@
 
 #include "d3d_saver.h"
 #include "error_codes.h"
+#include "mode_choice.h"
 #include "settings_registry.h"
 
 namespace {
@@ -25,36 +26,6 @@ int ChooseDevice(const AdapterRecord& adapter, bool allowReference, bool needWin
 
 }  // namespace
 
-bool CD3DScreensaver::FindNextLowerMode(DeviceRecord& device) {
-  if (device.chosenMode < 0 || device.chosenMode >= device.modeCount) return false;
-  const ModeRecord current = device.modes[device.chosenMode];
-  if (Is32BitFormat(current.format)) {
-    for (int i = 0; i < device.modeCount; ++i) {
-      const ModeRecord& m = device.modes[i];
-      if (m.width == current.width && m.height == current.height && !Is32BitFormat(m.format)) {
-        device.chosenMode = i;
-        return true;
-      }
-    }
-  }
-  const UINT64 currentArea = UINT64(current.width) * current.height;
-  int best = -1;
-  UINT64 bestArea = 0;
-  for (int i = 0; i < device.modeCount; ++i) {
-    const ModeRecord& m = device.modes[i];
-    const UINT64 area = UINT64(m.width) * m.height;
-    if (area >= currentArea) continue;
-    if (best < 0 || area > bestArea ||
-        (area == bestArea && Is32BitFormat(m.format) && !Is32BitFormat(device.modes[best].format))) {
-      best = i;
-      bestArea = area;
-    }
-  }
-  if (best < 0) return false;
-  device.chosenMode = best;
-  return true;
-}
-
 HRESULT CD3DScreensaver::CreateFullScreenDevice(RenderUnit& unit) {
   AdapterRecord& adapter = *adapters[unit.adapterIndex];
   const int deviceIndex = ChooseDevice(adapter, allowReferenceDevice, false);
@@ -62,35 +33,7 @@ HRESULT CD3DScreensaver::CreateFullScreenDevice(RenderUnit& unit) {
   adapter.chosenDevice = deviceIndex;
   DeviceRecord& dev = adapter.devices[deviceIndex];
 
-  int mode = -1;
-  for (int i = 0; i < dev.modeCount; ++i) {
-    const ModeRecord& m = dev.modes[i];
-    if (m.width == adapter.userWidth && m.height == adapter.userHeight && m.format == adapter.userFormat) {
-      mode = i;
-      break;
-    }
-  }
-  if (mode < 0 && dev.type == D3DDEVTYPE_SW) {
-    for (int i = 0; i < dev.modeCount; ++i) {
-      const ModeRecord& m = dev.modes[i];
-      if (m.height == 400) continue;
-      if (mode < 0 || m.height < dev.modes[mode].height ||
-          (m.height == dev.modes[mode].height && !Is16BitFormat(dev.modes[mode].format))) {
-        mode = i;
-      }
-    }
-  } else if (mode < 0) {
-    for (int i = 0; i < dev.modeCount; ++i) {
-      const ModeRecord& m = dev.modes[i];
-      if (m.width != adapter.desktopMode.Width || m.height != adapter.desktopMode.Height) continue;
-      if (mode < 0) mode = i;
-      if (Is32BitFormat(m.format)) {
-        mode = i;
-        break;
-      }
-    }
-  }
-  dev.chosenMode = mode < 0 ? 0 : mode;
+  dev.chosenMode = ChooseFullScreenMode(adapter, dev);
 
   HRESULT hr = E_FAIL;
   bool retried = false;

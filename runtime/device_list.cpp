@@ -3,6 +3,7 @@
 #include <new>
 
 #include "d3d_saver.h"
+#include "mode_choice.h"
 
 namespace {
 
@@ -131,23 +132,7 @@ HRESULT CD3DScreensaver::BuildDeviceList() {
               ModeRecord{modes[i].Width, modes[i].Height, modes[i].Format, behaviour[f], depth[f]};
         }
       }
-      // The mode offered first: 640 by 480, at 16 bits when there is such a mode.
-      device.chosenMode = -1;
-      for (int i = 0; i < device.modeCount; ++i) {
-        const ModeRecord& m = device.modes[i];
-        if (m.width != 640 || m.height != 480) continue;
-        const bool sixteen = m.format == D3DFMT_R5G6B5 || m.format == D3DFMT_X1R5G5B5 || m.format == D3DFMT_A1R5G5B5;
-        if (sixteen) {
-          device.chosenMode = i;
-          break;
-        }
-      }
-      if (device.chosenMode < 0) {
-        device.chosenMode = 0;
-        for (int i = 0; i < device.modeCount; ++i) {
-          if (device.modes[i].width == 640 && device.modes[i].height == 480) device.chosenMode = i;
-        }
-      }
+      device.chosenMode = ChooseOfferedMode(device);
       device.canWindow = passed[0];
       if (device.modeCount > 0) {
         ++adapter.deviceCount;

@@ -40,7 +40,8 @@ void CD3DScreensaver::Render3DEnvironment() {
         test_hooks::Note(L"invalidated");
         unit.objectsRestored = false;
       }
-      HRESULT hr = unit.device->Reset(&unit.presentParameters);
+      D3DPRESENT_PARAMETERS pp = test_hooks::ResetParameters(unit.presentParameters);
+      HRESULT hr = unit.device->Reset(&pp);
       if (SUCCEEDED(hr)) {
         test_hooks::Note(L"reset");
         SelectUnit(i);  // the back buffer is a new one

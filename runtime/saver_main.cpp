@@ -84,7 +84,8 @@ INT CD3DScreensaver::Run() {
   auto showError = [this](HRESULT code) {
     wchar_t text[400];
     GetErrorText(code, text, 400);
-    MessageBoxW(parentWindow, text, windowTitle, MB_OK | MB_ICONERROR);
+    MessageBoxW(parentWindow && IsWindow(parentWindow) ? parentWindow : nullptr, text, windowTitle,
+                MB_OK | MB_ICONERROR);
   };
   switch (saverMode) {
     case SaverMode::Configure:

@@ -4,6 +4,7 @@
 
 #include "d3d_saver.h"
 #include "error_codes.h"
+#include "test_hooks.h"
 
 namespace {
 constexpr UINT kPreviewTimer = 1;
@@ -35,7 +36,10 @@ LRESULT CD3DScreensaver::HandleMessage(HWND window, UINT message, WPARAM wParam,
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      if (saverMode != SaverMode::TestWindow) InterruptSaver();
+      if (saverMode != SaverMode::TestWindow) {
+        test_hooks::Note(L"interrupt by message", message, wParam);
+        InterruptSaver();
+      }
       break;
     case WM_SETCURSOR:
       if (saverMode == SaverMode::FullScreen && !checkingPassword) {
@@ -63,6 +67,7 @@ LRESULT CD3DScreensaver::HandleMessage(HWND window, UINT message, WPARAM wParam,
     case WM_MOUSEMOVE:
       if (saverMode != SaverMode::TestWindow &&
           mouseMoves.OnMove(short(LOWORD(lParam)), short(HIWORD(lParam)))) {
+        test_hooks::Note(L"interrupt by mouse move", short(LOWORD(lParam)), short(HIWORD(lParam)));
         InterruptSaver();
       }
       break;

@@ -1,6 +1,7 @@
 // The test build's hooks, driven by the environment variable ZV_TEST_HOOKS:
 //   "clear"          every frame is cleared to magenta, and to cyan after a device reset;
 //   "reset-after=N"  the device asks for a reset once, after N frames;
+//   "reset-fail"     that reset is given parameters the device refuses;
 // and ZV_TEST_HOOK_LOG names a file that receives one line per noted step, each starting
 // with the system tick count.
 #include "test_hooks.h"
@@ -17,6 +18,7 @@ namespace {
 
 struct Settings {
   bool clear = false;
+  bool resetFails = false;
   long resetAfter = -1;
   std::wstring log;
 };
@@ -28,6 +30,7 @@ const Settings& Get() {
     if (GetEnvironmentVariableW(L"ZV_TEST_HOOKS", text, 256) && text[255] == 0) {
       std::wstring hooks(text);
       s.clear = hooks.find(L"clear") != std::wstring::npos;
+      s.resetFails = hooks.find(L"reset-fail") != std::wstring::npos;
       const size_t at = hooks.find(L"reset-after=");
       if (at != std::wstring::npos) s.resetAfter = wcstol(hooks.c_str() + at + 12, nullptr, 10);
     }
@@ -58,6 +61,12 @@ void Note(const wchar_t* what) {
     fwprintf(f, L"%lu %ls\n", GetTickCount(), what);
     fclose(f);
   }
+}
+
+D3DPRESENT_PARAMETERS ResetParameters(const D3DPRESENT_PARAMETERS& real) {
+  D3DPRESENT_PARAMETERS pp = real;
+  if (Get().resetFails) pp.BackBufferCount = 100;  // more than any device allows
+  return pp;
 }
 
 void Presented(int unit) {

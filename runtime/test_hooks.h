@@ -14,6 +14,9 @@ namespace test_hooks {
 HRESULT CooperativeLevel(HRESULT real);
 // Records a step of the run (invalidated, reset, restored) for the test to read.
 void Note(const wchar_t* what);
+// The presentation parameters a reset uses: the unit's own, or ones the device must
+// refuse when the test asks for a failing reset.
+D3DPRESENT_PARAMETERS ResetParameters(const D3DPRESENT_PARAMETERS& real);
 // Counts a presented frame of a unit; the first one of each unit is noted.
 void Presented(int unit);
 // Draws the frame itself when the test asks for plain frames; true when it did.
@@ -30,6 +33,7 @@ template <typename... Numbers>
 inline void Note(const wchar_t*, Numbers...) {}
 inline HRESULT CooperativeLevel(HRESULT real) { return real; }
 inline void Presented(int) {}
+inline D3DPRESENT_PARAMETERS ResetParameters(const D3DPRESENT_PARAMETERS& real) { return real; }
 inline bool Render(IDirect3DDevice9*, float) { return false; }
 #endif
 }  // namespace test_hooks

@@ -9,8 +9,10 @@
 void OpenWebPage(std::wstring_view url) {
   HKEY key;
   if (RegOpenKeyExW(HKEY_CLASSES_ROOT, L"http\\shell\\open\\command", 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-  wchar_t command[130] = {};
-  DWORD size = sizeof(command) - sizeof(wchar_t), type = 0;
+  // At most 260 bytes (130 characters with the terminator), plus room to terminate a
+  // value stored without one.
+  wchar_t command[131] = {};
+  DWORD size = 130 * sizeof(wchar_t), type = 0;
   const LONG rc = RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(command), &size);
   RegCloseKey(key);
   // A value that does not fit is not cut short into some other command.

@@ -3,6 +3,7 @@ log, pixels of a screenshot, the settings in the registry."""
 from __future__ import annotations
 
 import os
+import re
 import subprocess
 import tempfile
 import time
@@ -18,6 +19,12 @@ PREVIEW_HOST = TEST_BIN / "preview_host.exe"
 DIALOG_DRIVER = TEST_BIN / "dialog_driver.exe"
 
 SETTINGS_KEY = r"HKCU\Software\Pixelmoor\Glimmerforge Maker\Screensaver"
+
+# Wine keeps the display layout in the prefix, and every process that starts on another
+# display rewrites it; tests on the shared prefix therefore use a display of the same size
+# as the harness's own (1280 by 1024), so that parallel tests all see the same monitor.
+from saver_runner import Screen  # noqa: E402
+DESKTOP = (Screen(1280, 1024),)
 
 MAGENTA = (255, 0, 255)  # the test build's plain frames
 CYAN = (0, 255, 255)     # the same after a device reset
@@ -87,9 +94,9 @@ def reg_query(session, key: str = SETTINGS_KEY) -> dict[str, str]:
                             timeout=60)
     values = {}
     for line in result.stdout.splitlines():
-        parts = line.strip().split(None, 2)
-        if len(parts) == 3 and parts[1].startswith("REG_"):
-            values[parts[0]] = parts[2]
+        match = re.match(r"^\s+(.*?)\s+(REG_[A-Z_]+)\s*(.*)$", line)
+        if match:
+            values[match.group(1)] = match.group(3).strip()
     return values
 
 

@@ -7,7 +7,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from saver_runner import Session  # noqa: E402
-from shell_support import (DIALOG_DRIVER, HOOKS_SCR, MAGENTA, SCR, HookLog, colour_share, pixels,  # noqa: E402
+from shell_support import (DESKTOP, DIALOG_DRIVER, HOOKS_SCR, MAGENTA, SCR, HookLog, colour_share, pixels,  # noqa: E402
                            wait_until, white_box)
 
 
@@ -20,16 +20,20 @@ def saver_running_flag(session) -> int:
     raise AssertionError(run.output())
 
 
+# Every run has a Wine prefix (and so a Wine server and desktop) of its own: a full-screen
+# run ends when it loses activation, and on the shared prefix the windows of other tests
+# and of Wine's own services, on other displays, share its desktop. The private prefix
+# also keeps the screensaver-running flag, which is one per server, to this run.
 class FullScreen(unittest.TestCase):
     def start_and_wait(self, s, *args, program=SCR, env=None):
         run = s.start(program, *args, env=env)
         window = s.wait_for_window("Glimmerforge")
-        self.assertIn("1024x768", s.xdotool("getwindowgeometry", window))
+        self.assertIn("1280x1024", s.xdotool("getwindowgeometry", window))
         return run
 
     def test_every_full_screen_switch_covers_the_display_and_a_key_ends_it(self):
         for switch in ("/s", "/x", "-S"):
-            with self.subTest(switch=switch), Session() as s:
+            with self.subTest(switch=switch), Session(DESKTOP, private_prefix=True) as s:
                 run = self.start_and_wait(s, switch)
                 # Without a document the saver shows its error box over black.
                 self.assertTrue(wait_until(lambda: white_box(pixels(s)) is not None, timeout=20))
@@ -42,11 +46,11 @@ class FullScreen(unittest.TestCase):
     def test_frames_are_presented_over_the_whole_display(self):
         log = HookLog()
         try:
-            with Session() as s:
+            with Session(DESKTOP, private_prefix=True) as s:
                 run = self.start_and_wait(s, "/s", program=HOOKS_SCR, env=log.env("clear"))
                 log.wait_for("presented unit 0")
-                self.assertIn("device 0 0 1024 768 0", log.steps())  # full screen, not windowed
-                self.assertTrue(wait_until(lambda: colour_share(pixels(s), (0, 0, 1024, 768), MAGENTA) > 0.999))
+                self.assertIn("device 0 0 1280 1024 0", log.steps())  # full screen, not windowed
+                self.assertTrue(wait_until(lambda: colour_share(pixels(s), (0, 0, 1280, 1024), MAGENTA) > 0.999))
                 s.key("Escape")
                 self.assertEqual(run.wait(timeout=30), 0)
                 self.assertEqual(log.steps()[-1], "shutdown")
@@ -55,14 +59,14 @@ class FullScreen(unittest.TestCase):
 
     def test_a_mouse_click_ends_the_run(self):
         for button in (1, 3, 2):
-            with self.subTest(button=button), Session() as s:
+            with self.subTest(button=button), Session(DESKTOP, private_prefix=True) as s:
                 run = self.start_and_wait(s, "/s")
                 time.sleep(1)
                 s.click(button)
                 self.assertEqual(run.wait(timeout=30), 0)
 
     def test_the_sixth_mouse_move_ends_the_run(self):
-        with Session() as s:
+        with Session(DESKTOP, private_prefix=True) as s:
             s.move_mouse(10, 10)
             run = self.start_and_wait(s, "/s")
             time.sleep(1.5)
@@ -78,8 +82,19 @@ class FullScreen(unittest.TestCase):
             s.move_mouse(500, 300)  # the sixth
             self.assertEqual(run.wait(timeout=30), 0)
 
+    def test_a_suspend_request_ends_the_run_and_a_resume_notice_does_not(self):
+        # Wine under Xvfb sends no power messages; the test posts them as the system would.
+        with Session(DESKTOP, private_prefix=True) as s:
+            run = self.start_and_wait(s, "/s")
+            time.sleep(1)
+            s.start(DIALOG_DRIVER, "post:0x218:7").wait(timeout=30)  # PBT_APMRESUMESUSPEND
+            time.sleep(1)
+            self.assertTrue(run.running())
+            s.start(DIALOG_DRIVER, "post:0x218:4").wait(timeout=30)  # PBT_APMSUSPEND
+            self.assertEqual(run.wait(timeout=30), 0)
+
     def test_the_screensaver_running_flag_is_set_during_the_run_and_cleared_after(self):
-        with Session() as s:
+        with Session(DESKTOP, private_prefix=True) as s:
             run = self.start_and_wait(s, "/s")
             time.sleep(1)
             self.assertEqual(saver_running_flag(s), 1)

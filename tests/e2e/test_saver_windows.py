@@ -7,7 +7,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from saver_runner import Session  # noqa: E402
-from shell_support import (BLACK, CYAN, HOOKS_SCR, MAGENTA, PREVIEW_HOST, SCR, HookLog, colour_share,  # noqa: E402
+from shell_support import (DESKTOP, DIALOG_DRIVER, BLACK, CYAN, HOOKS_SCR, MAGENTA, PREVIEW_HOST, SCR, HookLog, colour_share,  # noqa: E402
                            pixels, wait_until, white_box)
 
 MEDIA_NOT_FOUND = str(0x8200000B)
@@ -15,7 +15,7 @@ MEDIA_NOT_FOUND = str(0x8200000B)
 
 class TestWindow(unittest.TestCase):
     def test_framed_600_by_400_window_ignores_keys_and_clicks_and_ends_when_closed(self):
-        with Session() as s:
+        with Session(DESKTOP) as s:
             run = s.start(SCR, "/t")
             window = s.wait_for_window("Glimmerforge")
             self.assertIn("600x400", s.xdotool("getwindowgeometry", window))
@@ -31,8 +31,15 @@ class TestWindow(unittest.TestCase):
             s.close_window(window)
             self.assertEqual(run.wait(timeout=30), 0)
 
+    def test_a_suspend_request_ends_the_test_window(self):
+        with Session(DESKTOP) as s:
+            run = s.start(SCR, "/t")
+            s.wait_for_window("Glimmerforge")
+            s.start(DIALOG_DRIVER, "post:0x218:4").wait(timeout=30)  # WM_POWERBROADCAST, PBT_APMSUSPEND
+            self.assertEqual(run.wait(timeout=30), 0)
+
     def test_the_error_box_moves_and_turns_at_the_edges(self):
-        with Session() as s:
+        with Session(DESKTOP) as s:
             run = s.start(SCR, "/t")
             window = s.wait_for_window("Glimmerforge")
             geometry = s.xdotool("getwindowgeometry", window)
@@ -56,7 +63,8 @@ class TestWindow(unittest.TestCase):
             # the right edge within three seconds and comes back.
             self.assertNotEqual(lefts[0], lefts[1])
             peak = max(lefts)
-            self.assertGreaterEqual(peak + 300, client[2] - 10)
+            # Sampled every half second (30 pixels), the box came within reach of the edge.
+            self.assertGreaterEqual(max(b[2] for b in seen), client[2] - 40)
             self.assertLess(lefts[-1], peak)
             self.assertLessEqual(max(b[2] for b in seen), client[2])
             # Pixels of the box between white and black are the message's text.
@@ -71,7 +79,7 @@ class TestWindow(unittest.TestCase):
     def test_a_device_reset_invalidates_and_restores_and_the_run_goes_on(self):
         log = HookLog()
         try:
-            with Session() as s:
+            with Session(DESKTOP) as s:
                 run = s.start(HOOKS_SCR, "/t", env=log.env("clear reset-after=60"))
                 window = s.wait_for_window("Glimmerforge")
                 log.wait_for("restored")
@@ -91,6 +99,23 @@ class TestWindow(unittest.TestCase):
             log.close()
 
 
+    def test_a_failed_reset_shows_its_own_message(self):
+        log = HookLog()
+        try:
+            with Session(DESKTOP) as s:
+                run = s.start(HOOKS_SCR, "/t", env=log.env("clear reset-after=30 reset-fail"))
+                window = s.wait_for_window("Glimmerforge")
+                log.wait_for("error box")
+                steps = log.steps()
+                self.assertIn("reset failed", steps)
+                self.assertIn(f"error box 0 150 125 300 150 {0x8200000C}", steps)
+                self.assertTrue(run.running())
+                s.close_window(window)
+                self.assertEqual(run.wait(timeout=30), 0)
+        finally:
+            log.close()
+
+
 class Preview(unittest.TestCase):
     def host_output(self, run) -> dict[str, str]:
         out = {}
@@ -106,7 +131,7 @@ class Preview(unittest.TestCase):
     def test_the_preview_draws_in_the_given_window_after_half_a_second_and_ends_with_it(self):
         log = HookLog()
         try:
-            with Session() as s:
+            with Session(DESKTOP) as s:
                 host = s.start(PREVIEW_HOST, str(HOOKS_SCR), "3", env=log.env("clear"))
                 self.assertEqual(host.wait(timeout=60), 0)
                 out = self.host_output(host)
@@ -124,7 +149,7 @@ class Preview(unittest.TestCase):
     def test_without_a_document_the_message_fills_the_preview(self):
         log = HookLog()
         try:
-            with Session() as s:
+            with Session(DESKTOP) as s:
                 host = s.start(PREVIEW_HOST, str(HOOKS_SCR), "3", env=log.env(""))
                 self.assertEqual(host.wait(timeout=60), 0)
                 self.assertIn(f"error box 0 0 0 320 240 {MEDIA_NOT_FOUND}", log.steps())
@@ -133,7 +158,7 @@ class Preview(unittest.TestCase):
             log.close()
 
     def test_a_missing_zero_or_garbage_handle_ends_cleanly(self):
-        with Session() as s:
+        with Session(DESKTOP) as s:
             for args in (["/p"], ["/p", "0"], ["/p", "98765"], ["/p:xyz"], ["/p", "99999999999999999999999"]):
                 with self.subTest(args=args):
                     run = s.start(SCR, *args)
@@ -143,7 +168,7 @@ class Preview(unittest.TestCase):
 
 class OtherSwitches(unittest.TestCase):
     def test_inert_and_password_switches_end_at_once_without_a_window(self):
-        with Session() as s:
+        with Session(DESKTOP) as s:
             for switch in ("/r", "-R", "/a"):
                 with self.subTest(switch=switch):
                     run = s.start(SCR, switch)
@@ -151,7 +176,7 @@ class OtherSwitches(unittest.TestCase):
                     self.assertEqual(s.find_windows(), [])
 
     def test_password_switch_without_the_password_library(self):
-        with Session() as s:
+        with Session(DESKTOP) as s:
             run = s.start(SCR, "/a", env={"WINEDLLOVERRIDES": s.env()["WINEDLLOVERRIDES"] + ";mpr=d"})
             self.assertEqual(run.wait(timeout=30), 0)
             self.assertEqual(s.find_windows(), [])

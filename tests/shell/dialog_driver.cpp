@@ -12,6 +12,7 @@
 //   press:<id>           press a button (posted: a nested dialog may open)
 //   gone                 wait until the current dialog has closed
 //   saverrunning         print the system's screensaver-running flag
+//   post:<msg>:<wparam>  post a message to the saver's (first) window, as the system would
 // Prints "ok" at the end; a step that fails prints its reason and exits 1.
 #include <windows.h>
 #include <commctrl.h>
@@ -122,6 +123,15 @@ int wmain(int argc, wchar_t** argv) {
       for (int t = 0; t < 300 && IsWindow(g_dialog) && IsWindowVisible(g_dialog); ++t) Sleep(100);
       if (IsWindow(g_dialog) && IsWindowVisible(g_dialog)) Fail(L"the dialog stayed open");
       g_dialog = nullptr;
+    } else if (verb == L"post") {
+      HWND saver = nullptr;
+      for (int t = 0; t < 300 && !saver; ++t) {
+        saver = FindWindowW(L"D3DSaverWndClass", nullptr);
+        if (!saver) Sleep(100);
+      }
+      if (!saver) Fail(L"no saver window");
+      PostMessageW(saver, UINT(wcstoul(part.at(1).c_str(), nullptr, 0)), WPARAM(wcstoul(part.at(2).c_str(), nullptr, 0)), 0);
+      wprintf(L"posted\n");
     } else if (verb == L"saverrunning") {
       BOOL running = FALSE;
       SystemParametersInfoW(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
