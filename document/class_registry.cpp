@@ -19,6 +19,8 @@ TimingsRegistry& TimingsClassRegistry() {
   return registry;
 }
 
+MainRegistry& IOF_Virtual_Reader::Registry() { return MainClassRegistry(); }
+
 MRV_Timing* CreateTimingByName(std::u16string_view name) { return TimingsClassRegistry().CreateDefault(name); }
 
 }  // namespace zv

@@ -21,10 +21,15 @@ class KL_SlideContainer;  // slides (runtime area)
 class MRV_Timing;         // time lines (timeline.h)
 
 // Factory reader of the main registry: creates the object and reads its body.
+template <class Reader, class Product>
+class ClassRegistry;
+
 class IOF_Virtual_Reader {
  public:
   virtual ~IOF_Virtual_Reader() = default;
   virtual KL_IOF_Item* Create(ReadContext& ctx, int32_t version) const = 0;
+  // The main registry (scene objects and sound items).
+  static ClassRegistry<IOF_Virtual_Reader, KL_IOF_Item>& Registry();
 };
 
 template <class T>

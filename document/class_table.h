@@ -168,8 +168,8 @@ using AreaRegistrar = void (*)(ClassRegistration&);
 // The document model's own classes (the four time lines).
 void RegisterDocumentModelClasses(ClassRegistration& registration);
 
-// Registers the document model's classes, then each area's, in order. Runs once; later
-// calls do nothing.
+// Registers the document model's classes, then each area's, in order. Each area (and the
+// document model) registers at most once however often this is called.
 void RegisterDocumentClasses(std::span<const AreaRegistrar> areas = {});
 
 }  // namespace zv

@@ -54,10 +54,7 @@ class SafePtrBase {
 
   void Release() {
     if (!holder_) return;
-    if (--holder_->count <= 0) {
-      if (holder_->object) Deleter{}(holder_->object);
-      delete holder_;
-    }
+    if (--holder_->count <= 0) Destroy(holder_);
     holder_ = nullptr;
   }
   void Reset(T* object) {
@@ -77,6 +74,12 @@ class SafePtrBase {
     T* object;
     int32_t count;
   };
+  // Out of line: inlined, GCC's use-after-free analysis cannot see that a holder is freed
+  // only at count 0 and warns at every later use of a still-shared handle.
+  [[gnu::noinline]] static void Destroy(Holder* holder) {
+    if (holder->object) Deleter{}(holder->object);
+    delete holder;
+  }
   Holder* holder_ = nullptr;
 };
 

@@ -35,6 +35,20 @@ float ParamPair::Random() const {
   return static_cast<float>(static_cast<double>(n) * 0.01);
 }
 
+int32_t PerSecondCounter::Due(float t) {
+  const int32_t n = TruncateToInt32(Rate() * (t - last));
+  if (n != 0) last = t;
+  return n;
+}
+
+int32_t PerSecondCounterRnd::DueRandom(float t) {
+  // Twice the whole events due, in 64 bits (a long pause must not overflow the doubling).
+  const int64_t b = 2 * static_cast<int64_t>(TruncateToInt32(Rate() * (t - last)));
+  if (b != 0) last = t;
+  if (b <= 0) return 0;
+  return static_cast<int32_t>(static_cast<int64_t>(CrtRand()) % (b + 1));
+}
+
 void MediaQuad::SetCentered(float w, float h, Vec3 c) {
   corners[0].Assign({c.x - w / 2, c.y - h / 2, c.z});
   corners[1].Assign({c.x - w / 2, c.y + h / 2, c.z});

@@ -97,6 +97,25 @@ class MRV_JitterMediaPrm : public UINTSclaleTo<float> {
   MRV_JitterMediaPrm() : UINTSclaleTo<float>(0, -0.01f, 1.0f) {}
 };
 
+// A rate per second (value × scale + offset) with the time of the last event.
+class PerSecondCounter : public UINTSclaleTo<float> {
+ public:
+  explicit PerSecondCounter(uint32_t value = 0, float scale = 1.0f) : UINTSclaleTo<float>(value, scale, 0.0f) {}
+  float Rate() const { return Result(); }
+  // Whole events due at time t since the last one, truncated toward zero; a nonzero count
+  // moves the last time to t (so a time that runs back gives a negative count and catches up).
+  int32_t Due(float t);
+
+  float last = 0;
+};
+
+// The same rate with random variation: 0 to twice the whole events due, evenly.
+class PerSecondCounterRnd : public PerSecondCounter {
+ public:
+  using PerSecondCounter::PerSecondCounter;
+  int32_t DueRandom(float t);
+};
+
 class SmartCOLORREF : public MediaParamT<uint32_t> {
  public:
   explicit SmartCOLORREF(uint32_t color = 0xFFFFFF) : MediaParamT<uint32_t>(color) {}

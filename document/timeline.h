@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "document/class_registry.h"
 #include "document/io_item.h"
 #include "document/media_params.h"
 
@@ -21,6 +22,9 @@ class MRV_Timing : public KL_IOF_Item {
  public:
   static constexpr char16_t kBaseTag[] = u"MRV_Timing";
   static constexpr int32_t kBaseVersion = 1;
+
+  // The timings registry.
+  static TimingsRegistry& Registry() { return TimingsClassRegistry(); }
 
   virtual void ResolveMaster() {}
   // The clock step; returns now.

@@ -157,6 +157,26 @@ TEST(ScaledParameters, SpeedClockCapsStepsAndNeverRunsBack) {
   EXPECT_NEAR(s.time, 0.6f, 1e-5);
 }
 
+TEST(ScaledParameters, PerSecondCountersCarryTheRemainderUntilAnEvent) {
+  PerSecondCounter births(10);  // 10 per second
+  EXPECT_EQ(births.Due(0.05f), 0);  // half an event: the time keeps accumulating
+  EXPECT_EQ(births.Due(0.25f), 2);
+  EXPECT_FLOAT_EQ(births.last, 0.25f);
+  EXPECT_EQ(births.Due(0.1f), -1);  // time ran back: nothing is born, last follows
+  EXPECT_FLOAT_EQ(births.last, 0.1f);
+  PerSecondCounterRnd stars(50, 0.02f);  // one per second
+  CrtSrand(5);
+  float t = 0;
+  int appeared = 0;
+  for (int frame = 0; frame < 9; ++frame) EXPECT_EQ(stars.DueRandom(t += 0.1f), 0);
+  appeared = stars.DueRandom(1.0f);
+  EXPECT_GE(appeared, 0);
+  EXPECT_LE(appeared, 2);
+  EXPECT_FLOAT_EQ(stars.last, 1.0f);
+  stars.last = -1e30f;  // a huge pause: the count saturates, nothing overflows
+  EXPECT_GE(stars.DueRandom(1.0f), 0);
+}
+
 TEST(ParamPair, RandomEdgeCases) {
   EXPECT_FLOAT_EQ(ParamPair(100, 100).Random(), 1.0f);
   EXPECT_FLOAT_EQ(ParamPair(300, 100).Random(), 3.0f);  // min > max gives min

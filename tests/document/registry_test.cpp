@@ -126,6 +126,18 @@ TEST_F(Registries, TagsAreExactAndPerRegistry) {
   EXPECT_EQ(MainClassRegistry().ReadTagged(ctx), nullptr);
 }
 
+int g_area_calls = 0;
+void CountingArea(ClassRegistration&) { ++g_area_calls; }
+
+TEST_F(Registries, AreasRegisterOnceEvenAfterAnEarlierCallWithoutThem) {
+  RegisterDocumentClasses();  // as a tool would
+  const AreaRegistrar areas[] = {CountingArea};
+  RegisterDocumentClasses(areas);
+  RegisterDocumentClasses(areas);
+  EXPECT_EQ(g_area_calls, 1);
+  EXPECT_EQ(TimingsClassRegistry().Size(), 4u);
+}
+
 struct WrongTag : MRV_ContinuesTimeLine {
   static constexpr char16_t kTag[] = u"KL_NotInTheTable";
 };

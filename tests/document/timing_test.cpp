@@ -370,6 +370,67 @@ TEST_F(Timing, DescriptionVersion4ReadsGuidAndStoredTimeLine) {
   EXPECT_FALSE(d->timing.Cached(kManual));  // the stored line is installed, no other made
 }
 
+template <class T>
+std::unique_ptr<T> RoundTrip(const MRV_Timing& line) {
+  DocumentWriter w;
+  WriteContext wctx = w.Context();
+  line.Write(wctx);
+  ResourceBuffer buffer(w.Bytes().data(), w.Size());
+  ResourceArchive archive(&buffer);
+  ReadContext ctx{&archive};
+  std::unique_ptr<MRV_Timing> read(TimingsClassRegistry().ReadTagged(ctx));
+  EXPECT_EQ(buffer.Remaining(), 0u);
+  EXPECT_FALSE(archive.Failed());
+  return std::unique_ptr<T>(dynamic_cast<T*>(read.release()));
+}
+
+TEST_F(Timing, EveryTimeLineRoundTripsAtItsCurrentVersion) {
+  MRV_RandomTimeLine random;
+  random.hidden.min.Assign(1);
+  random.hidden.max.Assign(2);
+  random.shown.min.Assign(3);
+  random.shown.max.Assign(4);
+  AssignNotified(random.fade_in, 5);
+  AssignNotified(random.fade_out, 6);
+  auto r = RoundTrip<MRV_RandomTimeLine>(random);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->hidden.min.Get(), 1u);
+  EXPECT_EQ(r->hidden.max.Get(), 2u);
+  EXPECT_EQ(r->shown.min.Get(), 3u);
+  EXPECT_EQ(r->shown.max.Get(), 4u);
+  EXPECT_FLOAT_EQ(r->fade_in.Seconds(), 0.05f);
+  EXPECT_FLOAT_EQ(r->fade_out.Seconds(), 0.06f);
+
+  MRV_ManualTimeLine manual;
+  manual.SetLoopLength(2000);
+  manual.intervals.Insert({1, 2, 1.25f, 1.75f});
+  manual.intervals.Insert({4, 8, 5, 7});
+  auto m = RoundTrip<MRV_ManualTimeLine>(manual);
+  ASSERT_NE(m, nullptr);
+  EXPECT_FLOAT_EQ(m->loop_length.Seconds(), 20.0f);
+  ASSERT_EQ(m->intervals.Size(), 2u);
+  EXPECT_EQ(*std::next(m->intervals.Items().begin()), (TimeInterval{4, 8, 5, 7}));
+
+  MRV_DependedTimeLine dependent;
+  dependent.master_guid.Assign(Guid{0xFEEDu, 1, 2, {9}});
+  dependent.mode.Assign(1);
+  dependent.delay.min.Assign(10);
+  dependent.delay.max.Assign(20);
+  dependent.hold.min.Assign(30);
+  dependent.hold.max.Assign(40);
+  AssignNotified(dependent.fade_in, 50);
+  AssignNotified(dependent.fade_out, 60);
+  auto d = RoundTrip<MRV_DependedTimeLine>(dependent);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->master_guid.Get(), dependent.master_guid.Get());
+  EXPECT_EQ(d->mode.Get(), 1);
+  EXPECT_EQ(d->delay.max.Get(), 20u);
+  EXPECT_EQ(d->hold.min.Get(), 30u);
+  EXPECT_FLOAT_EQ(d->fade_out.Seconds(), 0.6f);
+
+  EXPECT_NE(RoundTrip<MRV_ContinuesTimeLine>(MRV_ContinuesTimeLine()), nullptr);
+}
+
 TEST_F(Timing, DependentTimeLineVersion1GetsFollowMode) {
   DocumentWriter w;
   w.WriteLevel(u"MRV_DependedTimeLine", 1);
