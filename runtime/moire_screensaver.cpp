@@ -7,6 +7,8 @@
 #include "bounded_copy.h"
 #include "error_codes.h"
 #include "resource_ids.h"
+#include "render/engine_context.h"
+#include "render/show/splash_frame.h"
 #include "settings_registry.h"
 
 CMoireScreensaver::CMoireScreensaver() {
@@ -27,7 +29,8 @@ void CMoireScreensaver::ReadSettings() {
 
 void CMoireScreensaver::SelectRenderUnit(UINT unit) {
   currentRecord_ = &records_[unit < UINT(kRecordCount) ? unit : 0];
-  // show: SetEngineContext(*currentRecord_, device()) points the engine at this unit.
+  // show: the binding gains the unit's resource manager once its document is loaded.
+  zv::SetEngineContext({&currentRecord_->pictureView, nullptr, nullptr}, device());
 }
 
 // The show's effects need bump-environment mapping and V8U8 textures.
@@ -82,12 +85,8 @@ void CMoireScreensaver::Load(PerScreenRecord& record) {
 }
 
 void CMoireScreensaver::ShowSplash(PerScreenRecord& record) {
-  // show: the splash quad on black. Until then the first frame is black.
-  IDirect3DDevice9* dev = device();
-  if (!dev || FAILED(dev->BeginScene())) return;  // the next frame tries again
-  dev->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
-  dev->EndScene();
-  record.splashShown = true;
+  // The next frame tries again when the scene could not begin.
+  if (zv::DrawSplashFrame(device(), record.splash)) record.splashShown = true;
 }
 
 HRESULT CMoireScreensaver::LoadDocument(PerScreenRecord& record) {

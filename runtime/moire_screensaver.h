@@ -15,8 +15,17 @@
 #pragma once
 
 #include "d3d_saver.h"
+#include "render/picture_view.h"
+#include "render/screen_quads.h"
 
 struct PerScreenRecord {
+  PerScreenRecord() { pictureView.SetScreenCamera(&screenCamera); }
+  PerScreenRecord(const PerScreenRecord&) = delete;
+  PerScreenRecord& operator=(const PerScreenRecord&) = delete;
+
+  zv::LoadingQuad splash;
+  zv::PictureView pictureView;
+  zv::ScreenCamera screenCamera;
   bool splashShown = false;
   bool loaded = false;
   bool hasDocument = false;  // show: becomes the document pointer

@@ -3,17 +3,14 @@
 // D3DMATRIX, so a Matrix can be handed to Direct3D as it is.
 #pragma once
 
+// Vec3 (with +, - and scaling) is the document model's: one vector type for the whole
+// program, so camera points and picture-view vectors are the same thing.
+#include "document/values.h"
+
 namespace zv {
 
 inline constexpr float kPi = 3.1415927f;
 
-struct Vec3 {
-  float x = 0, y = 0, z = 0;
-};
-
-Vec3 operator+(Vec3 a, Vec3 b);
-Vec3 operator-(Vec3 a, Vec3 b);
-Vec3 operator*(Vec3 a, float s);
 float Dot(Vec3 a, Vec3 b);
 Vec3 Cross(Vec3 a, Vec3 b);
 float Length(Vec3 a);
