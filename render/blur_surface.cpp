@@ -6,14 +6,20 @@
 
 namespace zv {
 
+MRV_BlurSurface::MRV_BlurSurface() { onQuality_.AppendTo(quality_); }
+
 void MRV_BlurSurface::SetQuality(uint32_t quality) {
-  quality_ = quality;
-  Recreate();
+  quality_.Assign(quality);
+  quality_.NotifyControls(nullptr);  // the callback re-creates the targets
+}
+
+void MRV_BlurSurface::FollowQuality(MediaParamTB<uint32_t>& ownerQuality) {
+  ownerQuality_.Attach(ownerQuality);
 }
 
 void MRV_BlurSurface::Recreate() {
   if (baseWidth_ == 0 || baseHeight_ == 0) return;
-  const BlurSize size = BlurTargetSize(baseWidth_, baseHeight_, quality_);
+  const BlurSize size = BlurTargetSize(baseWidth_, baseHeight_, quality_.Get());
   blurWidth_ = size.width;
   blurHeight_ = size.height;
   a_.Reset();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "document/media_param.h"
 #include "render/core/blur_plan.h"
 #include "render/core/screen_quad.h"
 #include "render/d3d_helpers.h"
@@ -30,12 +31,15 @@ class TargetViewHost {
 
 class MRV_BlurSurface : public MRV_LosableObj {
  public:
-  MRV_BlurSurface() = default;
+  MRV_BlurSurface();
   ~MRV_BlurSurface() override = default;
 
-  // A percentage; the blur targets shrink by it (at most 80 %). Re-creates the targets,
-  // as the owner's quality parameter does on every change.
+  // A percentage; the blur targets shrink by it (at most 80 %). Every change of the
+  // quality parameter re-creates the targets; SetQuality always does.
   void SetQuality(uint32_t quality);
+  MediaParamT<uint32_t>& qualityParam() { return quality_; }
+  // Keeps the quality equal to an owner's parameter from now on (set at once).
+  void FollowQuality(MediaParamTB<uint32_t>& ownerQuality);
   void SetEffect(ID3DXEffect* effect) { effect_ = effect; }
   void SetBaseSize(uint32_t width, uint32_t height) {
     baseWidth_ = width;
@@ -53,7 +57,7 @@ class MRV_BlurSurface : public MRV_LosableObj {
   // no pass runs and A holds the scene as drawn.
   IDirect3DTexture9* Blur(TargetViewHost& host, uint32_t extraPasses);
 
-  uint32_t quality() const { return quality_; }
+  uint32_t quality() const { return quality_.Get(); }
   uint32_t blurWidth() const { return blurWidth_; }
   uint32_t blurHeight() const { return blurHeight_; }
   IDirect3DTexture9* textureA() const { return a_.Get(); }
@@ -64,7 +68,7 @@ class MRV_BlurSurface : public MRV_LosableObj {
  private:
   void RestoreTarget();
 
-  uint32_t quality_ = 0;
+  MediaParamT<uint32_t> quality_{0};
   ComPtr<ID3DXEffect> effect_;
   uint32_t baseWidth_ = 0, baseHeight_ = 0;
   uint32_t blurWidth_ = 0, blurHeight_ = 0;
@@ -72,6 +76,8 @@ class MRV_BlurSurface : public MRV_LosableObj {
   ComPtr<IDirect3DSurface9> savedTarget_, savedDepth_;
   bool begun_ = false;
   uint32_t lastPassCount_ = 0;
+  SmartCalbackCtrl<MRV_BlurSurface> onQuality_{&MRV_BlurSurface::Recreate, this};
+  KL_FunLightCtrl<uint32_t, MRV_BlurSurface> ownerQuality_{&MRV_BlurSurface::SetQuality, this};
 };
 
 }  // namespace zv

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "document/guid.h"
 #include "render/core/resource_keys.h"
 #include "render/core/screen_quad.h"
 
@@ -56,6 +57,13 @@ class RenderObjectMap {
   void Insert(const GUID& id, MRV_RenderObj* object);  // replaces an earlier entry
   void Erase(const GUID& id);
   MRV_RenderObj* Find(const GUID& id) const;
+  // The same by the document's GUIDs (identical byte layout).
+  void Insert(const Guid& id, MRV_RenderObj* object) { objects_[id.Bytes()] = object; }
+  void Erase(const Guid& id) { objects_.erase(id.Bytes()); }
+  MRV_RenderObj* Find(const Guid& id) const {
+    const auto it = objects_.find(id.Bytes());
+    return it == objects_.end() ? nullptr : it->second;
+  }
   size_t size() const { return objects_.size(); }
   void Clear() { objects_.clear(); }
 

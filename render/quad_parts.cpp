@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "render/core/quad_color.h"
 #include "render/picture_view.h"
 
 namespace zv {
@@ -73,6 +74,11 @@ void QuadPartSet::RenderPartWithEffect(ID3DXEffect* effect, const char* techniqu
 void QuadPartSet::ClearParts() {
   parts.clear();
   parts.shrink_to_fit();
+}
+
+void SetQuadColor(DX_V::PCT* vertices, uint32_t colorref, uint32_t transparency, float factor) {
+  const uint32_t argb = PackQuadColor(colorref, transparency, factor);
+  for (int i = 0; i < 4; ++i) vertices[i].color = argb;
 }
 
 }  // namespace zv

@@ -21,6 +21,10 @@ struct QuadTexExtent {
   bool mirrorH = false, mirrorV = false;
 };
 
+// The diffuse colour of one quad's four vertices from a description's colour (COLORREF)
+// and transparency byte, scaled by `factor`.
+void SetQuadColor(DX_V::PCT* vertices, uint32_t colorref, uint32_t transparency, float factor);
+
 class QuadPartSet {
  public:
   std::vector<KL_IndexedMesh<DX_V::PCT>> parts;

@@ -3,9 +3,7 @@
 // D3DMATRIX, so a Matrix can be handed to Direct3D as it is.
 #pragma once
 
-// Vec3 (with +, - and scaling) is the document model's: one vector type for the whole
-// program, so camera points and picture-view vectors are the same thing.
-#include "document/values.h"
+#include "document/values.h"  // Vec3: one vector type for the document and the engine
 
 namespace zv {
 

@@ -10,6 +10,7 @@
 #include "render/blur_surface.h"
 #include "render/mesh_parts.h"
 #include "render/picture_view.h"
+#include "render/render_obj.h"
 #include "render/texture_set.h"
 #include "test_images.h"
 
@@ -43,6 +44,21 @@ class QuietHost : public TargetViewHost {
 
 class SteadyStateTest : public EngineDeviceTest {};
 
+class ClockOnly : public KL_ABObj_Constructor {
+ public:
+  MRV_RenderObj* CreateRuntimeObject() override { return nullptr; }
+};
+
+class ClockObject : public KL_ABObj {
+ public:
+  ClockObject() : KL_ABObj(std::make_unique<ClockOnly>()) {}
+  void Render(KL_ABRender&) override {}
+  void FrameMove(float t) override { speed.Advance(t); }
+  void Notify(int32_t, int32_t) override {}
+  void Refresh() override {}
+  MediaSpeedParam speed;
+};
+
 TEST_F(SteadyStateTest, FrameOperationsDoNotAllocate) {
   ComPtr<IDirect3DSurface9> screen;
   device_->MakeTarget(128, 128, D3DFMT_A8R8G8B8, &screen);
@@ -64,8 +80,11 @@ TEST_F(SteadyStateTest, FrameOperationsDoNotAllocate) {
   set.textures = {t, t};
   set.delays = {0.01f, 0.01f};
   QuietHost host;
+  ClockObject object;
+  object.clone()->timing.time_mode.Assign(2);
 
   auto frame = [&](float time) {
+    object.Update(time);
     dev()->BeginScene();
     view.ApplyPanZoom(64, 32, {32, 16, 0}, 1.5f, true);
     view.SetTransforms(Matrix::Translation(1, 2, 0));

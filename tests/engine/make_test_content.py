@@ -54,11 +54,29 @@ def cube_x(centre, half):
     return ("\n".join(lines) + "\n").encode("ascii")
 
 
+def wide_string(text):
+    units = text.encode("utf-16-le")
+    assert len(text) < 0xFF
+    return b"\xff\xfe\xff" + bytes((len(text),)) + units
+
+
+def frame_list(delays, images):
+    """A "KLR" frame list: delays as floats, then one full file record per frame."""
+    out = struct.pack("<I", len(delays)) + b"".join(struct.pack("<f", d) for d in delays)
+    out += struct.pack("<I", len(images))
+    for path, data in images:
+        out += struct.pack("<i", 0) + wide_string("") + struct.pack("<i", len(data)) + data
+        out += wide_string(path)
+    return out
+
+
 def main(out_dir):
     out = pathlib.Path(out_dir)
     out.mkdir(parents=True, exist_ok=True)
     (out / "four_colour.bmp").write_bytes(four_colour_bmp(64, 32))
     (out / "cube.x").write_bytes(cube_x((1.0, 2.0, 3.0), 1.0))
+    (out / "frames.bin").write_bytes(frame_list(
+        [0.25, 0.5], [("frame0.bmp", four_colour_bmp(16, 8)), ("frame1.bmp", four_colour_bmp(8, 8))]))
 
 
 if __name__ == "__main__":
