@@ -4,6 +4,7 @@
 
 #include "d3d_saver.h"
 #include "mode_choice.h"
+#include "test_hooks.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ bool CD3DScreensaver::FindBehaviour(UINT adapter, const D3DCAPS9& caps, D3DDEVTY
   }
   tries[n++] = D3DCREATE_SOFTWARE_VERTEXPROCESSING;
   for (int i = 0; i < n; ++i) {
-    if (FAILED(CheckDeviceCaps(caps, tries[i], format))) continue;
+    if (FAILED(CheckDeviceCaps(caps, tries[i], format)) || test_hooks::RefuseDevices()) continue;
     DWORD flags = tries[i];
     if (multithreadedDevice) flags |= D3DCREATE_MULTITHREADED;
     *depth = D3DFMT_UNKNOWN;

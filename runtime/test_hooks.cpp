@@ -2,6 +2,7 @@
 //   "clear"          every frame is cleared to magenta, and to cyan after a device reset;
 //   "reset-after=N"  the device asks for a reset once, after N frames;
 //   "reset-fail"     that reset is given parameters the device refuses;
+//   "no-devices"     no device type passes the application's checks;
 // and ZV_TEST_HOOK_LOG names a file that receives one line per noted step, each starting
 // with the system tick count.
 #include "test_hooks.h"
@@ -19,6 +20,7 @@ namespace {
 struct Settings {
   bool clear = false;
   bool resetFails = false;
+  bool refuseDevices = false;
   long resetAfter = -1;
   std::wstring log;
 };
@@ -31,6 +33,7 @@ const Settings& Get() {
       std::wstring hooks(text);
       s.clear = hooks.find(L"clear") != std::wstring::npos;
       s.resetFails = hooks.find(L"reset-fail") != std::wstring::npos;
+      s.refuseDevices = hooks.find(L"no-devices") != std::wstring::npos;
       const size_t at = hooks.find(L"reset-after=");
       if (at != std::wstring::npos) s.resetAfter = wcstol(hooks.c_str() + at + 12, nullptr, 10);
     }
@@ -68,6 +71,8 @@ D3DPRESENT_PARAMETERS ResetParameters(const D3DPRESENT_PARAMETERS& real) {
   if (Get().resetFails) pp.BackBufferCount = 100;  // more than any device allows
   return pp;
 }
+
+bool RefuseDevices() { return Get().refuseDevices; }
 
 void Presented(int unit) {
   static bool noted[16] = {};

@@ -17,6 +17,9 @@ void Note(const wchar_t* what);
 // The presentation parameters a reset uses: the unit's own, or ones the device must
 // refuse when the test asks for a failing reset.
 D3DPRESENT_PARAMETERS ResetParameters(const D3DPRESENT_PARAMETERS& real);
+// True when the test asks that no device be accepted (as on a machine whose adapters
+// lack what the show needs).
+bool RefuseDevices();
 // Counts a presented frame of a unit; the first one of each unit is noted.
 void Presented(int unit);
 // Draws the frame itself when the test asks for plain frames; true when it did.
@@ -33,6 +36,7 @@ template <typename... Numbers>
 inline void Note(const wchar_t*, Numbers...) {}
 inline HRESULT CooperativeLevel(HRESULT real) { return real; }
 inline void Presented(int) {}
+inline bool RefuseDevices() { return false; }
 inline D3DPRESENT_PARAMETERS ResetParameters(const D3DPRESENT_PARAMETERS& real) { return real; }
 inline bool Render(IDirect3DDevice9*, float) { return false; }
 #endif

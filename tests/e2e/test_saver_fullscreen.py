@@ -35,13 +35,25 @@ class FullScreen(unittest.TestCase):
         for switch in ("/s", "/x", "-S"):
             with self.subTest(switch=switch), Session(DESKTOP, private_prefix=True) as s:
                 run = self.start_and_wait(s, switch)
-                # Without a document the saver shows its error box over black.
-                self.assertTrue(wait_until(lambda: white_box(pixels(s)) is not None, timeout=20))
-                time.sleep(0.5)
+                time.sleep(1.5)
                 self.assertTrue(run.running())
                 s.key("space")
                 self.assertEqual(run.wait(timeout=30), 0)
                 self.assertEqual(s.find_windows("Glimmerforge"), [])
+
+    def test_without_a_document_the_error_box_shows_over_black(self):
+        # The test build carries no document; with no hooks asked for it runs as the shipped saver.
+        log = HookLog()
+        try:
+            with Session(DESKTOP, private_prefix=True) as s:
+                run = self.start_and_wait(s, "/s", program=HOOKS_SCR, env=log.env(""))
+                self.assertTrue(wait_until(lambda: white_box(pixels(s)) is not None, timeout=20))
+                # 300 by 150 in the middle of 1280 by 1024, the code of the missing media.
+                self.assertIn(f"error box 0 490 437 300 150 {0x8200000B}", log.steps())
+                s.key("space")
+                self.assertEqual(run.wait(timeout=30), 0)
+        finally:
+            log.close()
 
     def test_frames_are_presented_over_the_whole_display(self):
         log = HookLog()

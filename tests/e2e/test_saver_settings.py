@@ -8,7 +8,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from saver_runner import Session  # noqa: E402
-from shell_support import DESKTOP, DIALOG_DRIVER, SCR, SETTINGS_KEY, reg_query  # noqa: E402
+from shell_support import DESKTOP, DIALOG_DRIVER, HOOKS_SCR, SCR, SETTINGS_KEY, HookLog, reg_query  # noqa: E402
 
 TITLE = "Glimmerforge"
 
@@ -98,6 +98,28 @@ class Settings(unittest.TestCase):
             drive(s, f"find:{TITLE}", "select:1023:0", "press:2", "gone")
             self.assertEqual(saver.wait(timeout=30), 0)
             self.assertEqual(reg_query(s), before)
+
+
+class NoDevice(unittest.TestCase):
+    def test_without_a_usable_device_the_settings_show_the_message_instead(self):
+        with Session(DESKTOP) as s:
+            saver = s.start(HOOKS_SCR, "/c", env={"ZV_TEST_HOOKS": "no-devices"})
+            # The message box is a dialog with the saver's title; its text is control 65535.
+            seen = drive(s, f"find:{TITLE}", "text:65535", "press:1", "gone")
+            self.assertEqual(saver.wait(timeout=30), 0)
+            self.assertEqual(seen["text 65535"], "Could not find any compatible Direct3D devices.")
+
+    def test_without_a_usable_device_the_full_screen_run_shows_the_error_box(self):
+        with Session(DESKTOP, private_prefix=True) as s:
+            log = HookLog()
+            try:
+                saver = s.start(HOOKS_SCR, "/s", env=log.env("no-devices"))
+                log.wait_for("error box")
+                self.assertIn(f"error box 0 490 437 300 150 {0x82000003}", log.steps())
+                s.key("space")
+                self.assertEqual(saver.wait(timeout=30), 0)
+            finally:
+                log.close()
 
 
 if __name__ == "__main__":

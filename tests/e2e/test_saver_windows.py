@@ -39,8 +39,10 @@ class TestWindow(unittest.TestCase):
             self.assertEqual(run.wait(timeout=30), 0)
 
     def test_the_error_box_moves_and_turns_at_the_edges(self):
+        # The test build carries no document (and with no hooks asked for it runs as the
+        # shipped saver), so this stays the missing-document path once the saver has one.
         with Session(DESKTOP) as s:
-            run = s.start(SCR, "/t")
+            run = s.start(HOOKS_SCR, "/t")
             window = s.wait_for_window("Glimmerforge")
             geometry = s.xdotool("getwindowgeometry", window)
             x0, y0 = (int(v) for v in geometry.split("Position: ")[1].split()[0].split(","))
