@@ -3,6 +3,8 @@
 #include "render/d3d_helpers.h"
 #include "render/engine_context.h"
 #include "render/picture_view.h"
+#include "render/render_obj.h"
+#include "resources/doc_res_manager.h"
 #include "render/screen_quads.h"
 #include "render/show/picture_render_states.h"
 
@@ -57,15 +59,55 @@ void KL_2D_Light::SetPicture(IDirect3DTexture9* texture, uint32_t width, uint32_
   quad_.SetSize(float(width), float(height));
 }
 
+void KL_2D_Light::LoadPicture() {
+  KL_DocResManager* manager = Engine().resourceManager;
+  if (!manager) return;
+  const TextureRecord first = manager->GetTextureSet(record_.picture).FirstFrame();
+  SetPicture(first.texture.Get(), first.width, first.height);
+}
+
+void KL_2D_Light::ReloadPicture() {
+  LoadPicture();
+  record_.camera.SetViewSize(picture_.width, picture_.height);
+  FitPicture(screenRect_);
+}
+
 void KL_2D_Light::RestoreDeviceObjects() {
   quad_.Create();
+  LoadPicture();
   quad_.SetSize(float(picture_.width), float(picture_.height));
   if (PictureView* view = CurrentView()) view->ResetBorders();
 }
 
 void KL_2D_Light::SetRenderStates() {
   ApplyPictureRenderStates(Engine().device);
+  if (KL_DocResManager* manager = Engine().resourceManager) manager->RestoreDeviceObjects();
   CreateRenderTargets();
+}
+
+void KL_2D_Light::DrawObjects(const std::vector<KL_SafePtr<MRV_RenderObj>>& objects, int n) {
+  background_ = picture_.texture;
+  PictureView* view = CurrentView();
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    MRV_RenderObj* object = it->Get();
+    if (!object) continue;
+    if (object->NeedsBackground()) {
+      --n;
+      background_ = n > 0 ? FlipOffscreenTarget() : EndOffscreenPass(false);
+    }
+    if (object->active()) {
+      if (view) {
+        // Objects nearer than the picture plane follow the camera more, farther ones less.
+        const KL_ABObj_Constructor* d = object->description();
+        const uint32_t percent = d ? d->depth.Get() : 100;
+        const float factor = percent ? 100.0f / float(percent) - 1.0f : 0.0f;  // 0 %: the picture plane
+        const Vec3 dir = view->math().depthDirection;
+        view->SetDepthOffset(Matrix::Translation(dir.x * factor, dir.y * factor, dir.z * factor));
+      }
+      object->Render(*this);
+    }
+    background_ = picture_.texture;
+  }
 }
 
 void KL_2D_Light::CreateRenderTargets() {

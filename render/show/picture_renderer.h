@@ -12,6 +12,7 @@
 #include <d3dx9.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "document/io_item.h"
 #include "render/core/picture_light_record.h"
@@ -25,6 +26,7 @@ namespace zv {
 class ColorQuad;
 class TexturedQuad;
 class PictureView;
+class MRV_RenderObj;
 
 // Position and one texture coordinate pair: 20 bytes (XYZ|TEX1).
 struct PictureVertex {
@@ -111,8 +113,18 @@ class KL_2D_Light : public KL_IOF_Item, public KL_ABRender {
   virtual IDirect3DTexture9* FlipOffscreenTarget();
   virtual IDirect3DTexture9* EndOffscreenPass(bool clear);
 
+  // The slide's run-time objects from the last to the first; `n` counts the objects that
+  // read the background (plus one when this renderer needs the pass itself). Before each
+  // such object the off-screen pair flips, or for the last one the pass ends, and the
+  // object reads the scene drawn so far. Null objects are skipped.
+  virtual void DrawObjects(const std::vector<KL_SafePtr<MRV_RenderObj>>& objects, int n);
+
   // The picture texture and its size (the first frame of the picture link's set).
   void SetPicture(IDirect3DTexture9* texture, uint32_t width, uint32_t height);
+  // The picture from the current resource manager (nothing without one).
+  void LoadPicture();
+  // After the picture link changed: the new picture, the camera's default window, the fit.
+  virtual void ReloadPicture();
 
   PictureLightRecord& record() { return record_; }
   const PictureLightRecord& record() const { return record_; }
