@@ -52,7 +52,9 @@ void KL_SlideShow_Light::Render(KL_ABRender*) {
   KL_SlideContainer* slide = currentSlide();
   if (!slide) return;
   slide->Draw(false);
-  if (KL_2D_Light* r = slide->renderer(); r && hasOverlay_) r->DrawColorBatch(&overlay_);
+  // A clear overlay changes nothing: skip its full-screen blend.
+  if (KL_2D_Light* r = slide->renderer(); r && hasOverlay_ && OverlayAlphaByte(timer_.overlayAlpha()) > 0)
+    r->DrawColorBatch(&overlay_);
 }
 
 void KL_SlideShow_Light::InvalidateDeviceObjects() {

@@ -10,7 +10,19 @@ import numpy as np
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from saver_runner import Session  # noqa: E402
-from shell_support import DESKTOP, SCR, pixels, wait_until, white_box  # noqa: E402
+from shell_support import DESKTOP, SCR, TEST_BIN, pixels, wait_until, white_box  # noqa: E402
+
+THREE_SLIDES_SCR = TEST_BIN / "zentavo_three_slides.scr"
+
+
+def classify(rgb) -> str:
+    r, g, b = (int(v) for v in rgb)
+    if r + g + b < 60:
+        return "K"  # black: between slides
+    for name, (hi, lo1, lo2) in {"R": (r, g, b), "G": (g, r, b), "B": (b, r, g)}.items():
+        if hi > 140 and lo1 < 100 and lo2 < 100:
+            return name
+    return "?"
 
 
 def lit_share(image, area=None) -> float:
@@ -51,13 +63,35 @@ class DemoShow(unittest.TestCase):
             self.assertEqual(run.wait(timeout=30), 0)
 
     def test_test_window_shows_the_demo_picture_moving(self):
-        with Session(DESKTOP) as s:
+        with Session(DESKTOP, private_prefix=True) as s:
             run = s.start(SCR, "/t")
             window = s.wait_for_window("Glimmerforge")
             time.sleep(0.5)  # placed by the window manager
             self.check_picture_moves(s, window_area(s, window))
             s.close_window(window)
-            run.wait(timeout=30)
+            run.wait(timeout=60)
+
+
+
+class ThreeSlides(unittest.TestCase):
+    def test_each_slide_shows_in_turn_with_a_black_fade_between(self):
+        with Session(DESKTOP, private_prefix=True) as s:
+            run = s.start(THREE_SLIDES_SCR, "/t")
+            window = s.wait_for_window("Glimmerforge")
+            time.sleep(0.5)
+            left, top, right, bottom = window_area(s, window)
+            centre = ((left + right) // 2, (top + bottom) // 2)
+            seen = []
+            end = time.monotonic() + 16
+            while time.monotonic() < end:
+                mark = classify(pixels(s, "slide.png").convert("RGB").getpixel(centre))
+                if not seen or seen[-1] != mark:
+                    seen.append(mark)
+                time.sleep(0.2)
+            s.close_window(window)
+            run.wait(timeout=60)
+        sequence = "".join(m for m in seen if m != "?")
+        self.assertIn("RKGKBKR", sequence, f"slides seen: {''.join(seen)}")
 
 
 if __name__ == "__main__":

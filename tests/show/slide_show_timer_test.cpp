@@ -128,3 +128,19 @@ TEST(SlideShowTimer, ZeroLengthSlidesChangeEveryFrameWithoutNaN) {
 
 }  // namespace
 }  // namespace zv
+
+#include "runtime/show_core/master_volume.h"
+
+namespace zv {
+namespace {
+
+TEST(MasterVolume, FromTheStoredSettings) {
+  struct Case { uint32_t volume; bool muted; long expected; } cases[] = {
+      {100, false, 0}, {0, false, -5000}, {50, false, -2500}, {100, true, -10000}, {0, true, -10000},
+      {4000000000u, false, 0},  // a damaged setting is full volume, not an overflow
+  };
+  for (const Case& c : cases) EXPECT_EQ(MasterVolume(c.volume, c.muted), c.expected) << c.volume;
+}
+
+}  // namespace
+}  // namespace zv
