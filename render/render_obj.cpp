@@ -24,16 +24,15 @@ Guid NewGuid() {
 }
 
 MRV_RenderObj::MRV_RenderObj(KL_ABObj_Constructor* description) : description_(description) {
-  if (description_) {
-    if (description_->guid.IsNull()) description_->guid = NewGuid();
-    guid_ = description_->guid;
-  }
+  if (!description_) return;  // nothing to be found by
+  if (description_->guid.IsNull()) description_->guid = NewGuid();
+  guid_ = description_->guid;
   RenderObjects().Insert(guid_, this);
 }
 
 MRV_RenderObj::~MRV_RenderObj() {
   // An object that is not a KL_ABObj must not leave a dangling entry either.
-  if (RenderObjects().Find(guid_) == this) RenderObjects().Erase(guid_);
+  if (!guid_.IsNull() && RenderObjects().Find(guid_) == this) RenderObjects().Erase(guid_);
 }
 
 void MRV_RenderObj::Reset() {

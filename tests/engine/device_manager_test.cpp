@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/crt_random.h"
 #include "document/document_writer.h"
 #include "document/resource_buffer.h"
 #include "render/blur_surface.h"
@@ -194,8 +195,17 @@ TEST_F(ManagerTest, EachVersionReadsItsMapsOnly) {
   EXPECT_TRUE(m.GetTextures(KL_FileLink3(FileLinkData{u"C:\\sprites\\bird.gif", 3})).textures.empty());
 }
 
+// The same record with tiny images, to cut at every byte.
+StoredRecord TinyRecord() {
+  StoredRecord r;
+  r.sky0 = r.sky1 = r.sky2 = r.single = r.spark0 = r.spark1 = FourColourBmp(2, 2);
+  r.guidImage = Solid(2, 2, 0x123456);
+  r.effect = {0x01, 0x09, 0xFF, 0xFE};  // not compiled while reading
+  return r;
+}
+
 TEST_F(ManagerTest, DamagedRecordsFailWithoutReadingPastTheEnd) {
-  const std::vector<uint8_t> full = record_.Body(4);
+  const std::vector<uint8_t> full = TinyRecord().Body(4);
   const size_t body = full.size() - 4;  // without the sentinel
   int failures = 0;
   for (size_t cut = 0; cut < body; ++cut) {
@@ -237,6 +247,24 @@ TEST_F(ManagerTest, DamagedRecordsFailWithoutReadingPastTheEnd) {
   KL_IOF_R<ResourceBuffer> archive(&buffer);
   ReadContext ctx{&archive};
   EXPECT_EQ(KL_DocResManager::ReadTagged(ctx), nullptr);
+}
+
+// Bytes changed anywhere (counts, sizes, strings, image data): whatever the result, the
+// read stays inside the record and nothing crashes.
+TEST_F(ManagerTest, MutatedRecordsNeverCrash) {
+  const std::vector<uint8_t> full = TinyRecord().Body(4);
+  CrtRandom random(2026);
+  const uint8_t interesting[] = {0x00, 0xFF, 0x7F, 0x80, 0xFE};
+  for (int round = 0; round < 150; ++round) {
+    std::vector<uint8_t> bad = full;
+    for (int k = 0; k < 1 + round % 4; ++k) {
+      const size_t at = (size_t(random.Next()) << 15 | size_t(random.Next())) % bad.size();
+      bad[at] = interesting[random.Next() % std::size(interesting)];
+    }
+    KL_DocResManager m;
+    Read(m, bad, 4);
+    m.RestoreDeviceObjects();
+  }
 }
 
 TEST_F(ManagerTest, WriteAndReadTaggedRoundTrip) {
@@ -303,6 +331,45 @@ TEST_F(ManagerTest, TextureSetsFromModulesAndNothingFromDisk) {
   EXPECT_EQ(frames.width, 8u);
   EXPECT_TRUE(m.GetResourceTextureSet(KL_FileLink3(8, kModule)).textures.empty());
   EXPECT_TRUE(m.GetResourceTextureSet(KL_FileLink3(7, u"no_such_module_here.dll")).textures.empty());
+}
+
+TEST_F(ManagerTest, ImagesAddedAtRunTimeAndLinksToFiles) {
+  KL_DocResManager m;
+  FileData picture(u"C:\\pictures\\added.bmp");
+  const std::vector<uint8_t> bmp = FourColourBmp(16, 8);
+  picture.SetBytes(bmp.data(), int32_t(bmp.size()));
+  const KL_FileLink3 added = m.AddImage(picture);
+  EXPECT_EQ(added.GetPath(), picture.Path());
+  const TextureSet& single = m.GetTextureSet(added);
+  ASSERT_EQ(single.textures.size(), 1u);
+  EXPECT_EQ(single.width, 16u);
+  ASSERT_NE(m.FileRecords(KeyOf(added)), nullptr);
+  EXPECT_EQ(m.FileRecords(KeyOf(added))->size(), 1u);
+
+  std::vector<FileData> frames(3, picture);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const std::vector<uint8_t> f = FourColourBmp(4 << i, 4);
+    frames[i].SetPath(u"frame" + std::u16string(1, char16_t(u'0' + i)) + u".bmp");
+    frames[i].SetBytes(f.data(), int32_t(f.size()));
+  }
+  const KL_FileLink3 animated = m.AddAnimatedImage(frames, {0.1f, 0.1f, 0.2f});
+  const TextureSet& set = m.GetTextureSet(animated);
+  ASSERT_EQ(set.textures.size(), 3u);
+  EXPECT_EQ(set.width, 16u) << "the frame made last";
+  EXPECT_EQ(set.delays, (std::vector<float>{0.1f, 0.1f, 0.2f}));
+  EXPECT_EQ(m.FileRecords(KeyOf(animated))->size(), 3u);
+
+  const std::vector<TextureSet*> both = m.GetTextureSets({&added, &animated});
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[1], &set);
+
+  // A link to a file: one delay at most is set, and the file is not read.
+  const KL_FileLink3 file = m.MakeImageLink(0.5f, u"C:\\does\\not\\exist.png");
+  EXPECT_EQ(file.Stamp(), 0) << "no modification time for a missing file";
+  EXPECT_EQ(m.GetTextureSet(file).delays, (std::vector<float>{0.5f}));
+  m.MakeImageLink(0.25f, u"C:\\does\\not\\exist.png");
+  EXPECT_EQ(m.GetTextureSet(file).delays, (std::vector<float>{0.25f}));
+  EXPECT_TRUE(m.GetTextureSet(file).textures.empty());
 }
 
 TEST_F(ManagerTest, MeshesAndFileRecordsFromModules) {
