@@ -12,6 +12,7 @@
 #include "runtime/show/document_load.h"
 #include "runtime/show_core/master_volume.h"
 #include "settings_registry.h"
+#include "test_hooks.h"
 
 CMoireScreensaver::CMoireScreensaver() {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
@@ -100,6 +101,7 @@ HRESULT CMoireScreensaver::LoadDocument(PerScreenRecord& record) {
   HRESULT hr = saver_error::kMediaNotFound;
   zv::LoadedDocument loaded = zv::LoadProjectFromResource(module, &hr);
   if (!loaded.show) return saver_error::kMediaNotFound;
+  test_hooks::Note(L"document loaded");
   record.document = std::move(loaded.show);
   record.resourceManager = std::move(loaded.resources);
   for (auto& slide : record.document->slides())

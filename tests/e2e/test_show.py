@@ -10,7 +10,9 @@ import numpy as np
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from saver_runner import Session  # noqa: E402
-from shell_support import DESKTOP, SCR, TEST_BIN, pixels, wait_until, white_box  # noqa: E402
+from shell_support import DESKTOP, SCR, TEST_BIN, HookLog, pixels, wait_until, white_box  # noqa: E402
+
+SHOW_HOOKS_SCR = TEST_BIN / "zentavo_show_hooks.scr"
 
 THREE_SLIDES_SCR = TEST_BIN / "zentavo_three_slides.scr"
 
@@ -71,6 +73,25 @@ class DemoShow(unittest.TestCase):
             s.close_window(window)
             run.wait(timeout=60)
 
+
+
+class ShowAcrossAReset(unittest.TestCase):
+    def test_a_reset_in_the_show_restores_without_reading_again_and_the_show_goes_on(self):
+        log = HookLog()
+        try:
+            with Session(DESKTOP, private_prefix=True) as s:
+                run = s.start(SHOW_HOOKS_SCR, "/t", env=log.env("reset-after=60"))
+                window = s.wait_for_window("Glimmerforge")
+                log.wait_for("restored", timeout=60)
+                time.sleep(0.5)
+                DemoShow.check_picture_moves(self, s, window_area(s, window))
+                s.close_window(window)
+                run.wait(timeout=60)
+            steps = log.steps()
+            self.assertEqual(steps.count("document loaded"), 1, steps)
+            self.assertLess(steps.index("document loaded"), steps.index("restored"))
+        finally:
+            log.close()
 
 
 class ThreeSlides(unittest.TestCase):
