@@ -13,6 +13,7 @@ from saver_runner import Session  # noqa: E402
 from shell_support import DESKTOP, SCR, TEST_BIN, HookLog, pixels, wait_until, white_box  # noqa: E402
 
 SHOW_HOOKS_SCR = TEST_BIN / "zentavo_show_hooks.scr"
+DAMAGED_SCR = TEST_BIN / "zentavo_damaged_document.scr"
 
 THREE_SLIDES_SCR = TEST_BIN / "zentavo_three_slides.scr"
 
@@ -92,6 +93,17 @@ class ShowAcrossAReset(unittest.TestCase):
             self.assertLess(steps.index("document loaded"), steps.index("restored"))
         finally:
             log.close()
+
+
+class DamagedDocument(unittest.TestCase):
+    def test_a_damaged_document_gives_the_error_box_not_a_crash(self):
+        with Session(DESKTOP, private_prefix=True) as s:
+            run = s.start(DAMAGED_SCR, "/s")
+            s.wait_for_window("Glimmerforge")
+            self.assertTrue(wait_until(lambda: white_box(pixels(s)) is not None, timeout=20),
+                            "no error box")
+            s.key("space")
+            self.assertEqual(run.wait(timeout=30), 0)
 
 
 class ThreeSlides(unittest.TestCase):
