@@ -7,7 +7,12 @@
 #include "bounded_copy.h"
 #include "error_codes.h"
 #include "resource_ids.h"
+#include "render/engine_context.h"
+#include "render/show/splash_frame.h"
+#include "runtime/show/document_load.h"
+#include "runtime/show_core/master_volume.h"
 #include "settings_registry.h"
+#include "test_hooks.h"
 
 CMoireScreensaver::CMoireScreensaver() {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
@@ -27,7 +32,9 @@ void CMoireScreensaver::ReadSettings() {
 
 void CMoireScreensaver::SelectRenderUnit(UINT unit) {
   currentRecord_ = &records_[unit < UINT(kRecordCount) ? unit : 0];
-  // show: SetEngineContext(*currentRecord_, device()) points the engine at this unit.
+  // show: the binding gains the unit's resource manager once its document is loaded.
+  zv::KL_DocResManager* manager = currentRecord_->resourceManager.get();
+  zv::SetEngineContext({&currentRecord_->pictureView, manager, manager}, device());
 }
 
 // The show's effects need bump-environment mapping and V8U8 textures.
@@ -50,7 +57,7 @@ HRESULT CMoireScreensaver::InvalidateDeviceObjects() {
   // show: silence and stop the primary buffer; stop and release the playlist graph.
   PerScreenRecord& record = *currentRecord_;
   record.loaded = false;  // the next Render restores instead of drawing
-  if (record.hasDocument) InvalidateDocument(record);
+  if (record.document) InvalidateDocument(record);
   return S_OK;
 }
 
@@ -72,9 +79,10 @@ void CMoireScreensaver::OnGraphEvent(long code) {
 
 void CMoireScreensaver::Load(PerScreenRecord& record) {
   record.loaded = true;
-  if (record.hasDocument) {
+  if (record.document) {  // after a device reset: nothing is read again
     RestoreDocument(record);
     NextTrack(record);
+    ApplyMasterVolume();
     return;
   }
   const HRESULT hr = LoadDocument(record);
@@ -82,38 +90,52 @@ void CMoireScreensaver::Load(PerScreenRecord& record) {
 }
 
 void CMoireScreensaver::ShowSplash(PerScreenRecord& record) {
-  // show: the splash quad on black. Until then the first frame is black.
-  IDirect3DDevice9* dev = device();
-  if (!dev || FAILED(dev->BeginScene())) return;  // the next frame tries again
-  dev->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
-  dev->EndScene();
-  record.splashShown = true;
+  // The next frame tries again when the scene could not begin.
+  if (zv::DrawSplashFrame(device(), record.splash)) record.splashShown = true;
 }
 
 HRESULT CMoireScreensaver::LoadDocument(PerScreenRecord& record) {
-  // The document is the program's own resource "KLR" 107; without it (or empty) there is
-  // nothing to show.
+  // The document is the program's own resource "KLR" 107; without it, or when it is
+  // damaged, there is nothing to show and the saver shows its error.
   HMODULE module = instance ? instance : GetModuleHandleW(nullptr);
-  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(IDR_DOCUMENT), L"KLR");
-  if (!found || SizeofResource(module, found) == 0) return saver_error::kMediaNotFound;
-  HGLOBAL loaded = LoadResource(module, found);
-  if (!loaded || !LockResource(loaded)) return saver_error::kMediaNotFound;
-  // show: read the document, build its slides, apply ReadPicturePosition(), start the
-  // playlist and set the master volume from ReadSetting(kSoundVolumeValue/kMuteSoundValue).
-  record.hasDocument = false;
-  return saver_error::kMediaNotFound;
+  HRESULT hr = saver_error::kMediaNotFound;
+  zv::LoadedDocument loaded = zv::LoadProjectFromResource(module, &hr);
+  if (!loaded.show) return saver_error::kMediaNotFound;
+  test_hooks::Note(L"document loaded");
+  record.document = std::move(loaded.show);
+  record.resourceManager = std::move(loaded.resources);
+  for (auto& slide : record.document->slides())
+    if (slide) slide->BuildRuntime();
+  const int position = int(ReadPicturePosition());
+  for (auto& slide : record.document->slides())
+    if (slide) slide->SetPicturePosition(position);
+  // Playlist items missing at their stored path are written out by the sound side.
+  record.playlistPosition = 0;
+  NextTrack(record);
+  ApplyMasterVolume();
+  return S_OK;
 }
 
-void CMoireScreensaver::RestoreDocument(PerScreenRecord&) {
-  // show: document.RestoreDeviceObjects().
+void CMoireScreensaver::RestoreDocument(PerScreenRecord& record) { record.document->RestoreDeviceObjects(); }
+
+void CMoireScreensaver::RenderDocument(PerScreenRecord& record) {
+  if (!record.document) return;
+  record.document->FrameMove(time);
+  IDirect3DDevice9* dev = device();
+  if (!dev) return;
+  const bool began = SUCCEEDED(dev->BeginScene());
+  if (began) record.document->Render(nullptr);
+  dev->EndScene();
 }
 
-void CMoireScreensaver::RenderDocument(PerScreenRecord&) {
-  // show: document.FrameMove(time); BeginScene; document.Render; EndScene.
+void CMoireScreensaver::InvalidateDocument(PerScreenRecord& record) {
+  record.document->InvalidateDeviceObjects();
+  if (record.resourceManager) record.resourceManager->InvalidateDeviceObjects();
 }
 
-void CMoireScreensaver::InvalidateDocument(PerScreenRecord&) {
-  // show: document.InvalidateDeviceObjects() and the resource manager's release pass.
+void CMoireScreensaver::ApplyMasterVolume() {
+  masterVolume_ = zv::MasterVolume(ReadSetting(kSoundVolumeValue, 100), ReadSetting(kMuteSoundValue, 0) != 0);
+  // The sound device sets its primary buffer to masterVolume_ here once it exists.
 }
 
 void CMoireScreensaver::NextTrack(PerScreenRecord&) {

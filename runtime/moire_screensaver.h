@@ -14,12 +14,27 @@
 //                              quad and playlist position.
 #pragma once
 
+#include <memory>
+
 #include "d3d_saver.h"
+#include "render/picture_view.h"
+#include "render/screen_quads.h"
+#include "resources/doc_res_manager.h"
+#include "runtime/show/slide_show.h"
 
 struct PerScreenRecord {
+  PerScreenRecord() { pictureView.SetScreenCamera(&screenCamera); }
+  PerScreenRecord(const PerScreenRecord&) = delete;
+  PerScreenRecord& operator=(const PerScreenRecord&) = delete;
+
+  zv::LoadingQuad splash;
+  zv::PictureView pictureView;
+  zv::ScreenCamera screenCamera;
   bool splashShown = false;
   bool loaded = false;
-  bool hasDocument = false;  // show: becomes the document pointer
+  std::unique_ptr<zv::KL_SlideShow_Light> document;          // null before the load
+  std::unique_ptr<zv::KL_DocResManager> resourceManager;     // the document's
+  size_t playlistPosition = 0;                               // next item of document->playlist()
 };
 
 class CMoireScreensaver : public CD3DScreensaver {
@@ -50,6 +65,11 @@ class CMoireScreensaver : public CD3DScreensaver {
   void RenderDocument(PerScreenRecord& record);
   void InvalidateDocument(PerScreenRecord& record);
   void NextTrack(PerScreenRecord& record);
+  // The stored volume and mute for the primary sound buffer; applied after the load and
+  // again after every device reset.
+  void ApplyMasterVolume();
+
+  long masterVolume_ = 0;  // hundredths of a decibel, for the primary buffer
 
   PerScreenRecord records_[kRecordCount];
   PerScreenRecord* currentRecord_ = &records_[0];

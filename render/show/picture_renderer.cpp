@@ -1,0 +1,324 @@
+#include "render/show/picture_renderer.h"
+
+#include "render/d3d_helpers.h"
+#include "render/engine_context.h"
+#include "render/picture_view.h"
+#include "render/render_obj.h"
+#include "resources/doc_res_manager.h"
+#include "render/screen_quads.h"
+#include "render/show/picture_render_states.h"
+
+namespace zv {
+
+namespace {
+
+PictureView* CurrentView() { return Engine().pictureView; }
+
+// The caller chose the technique and set the parameters: run every pass around `draw`.
+template <class Draw>
+void RunPasses(ID3DXEffect* effect, const Draw& draw) {
+  if (!effect) return;
+  UINT passes = 0;
+  if (FAILED(effect->Begin(&passes, 0))) return;
+  for (UINT i = 0; i < passes; ++i) {
+    if (FAILED(effect->BeginPass(i))) continue;
+    draw();
+    effect->EndPass();
+  }
+  effect->End();
+}
+
+float RectWidth(const ScreenQuad& q) { return q.c[3].x - q.c[0].x; }
+float RectHeight(const ScreenQuad& q) { return q.c[2].y - q.c[1].y; }
+
+}  // namespace
+
+bool PictureMesh::Create() {
+  if (!MakeVertexBuffer(4)) return false;
+  primitiveType = D3DPT_TRIANGLESTRIP;
+  primitiveCount = 2;
+  SetSize(0, 0);
+  return true;
+}
+
+void PictureMesh::SetSize(float width, float height) {
+  if (!vertexBuffer) return;
+  void* data = nullptr;
+  if (FAILED(vertexBuffer->Lock(0, 0, &data, 0)) || !data) return;
+  const PictureVertex v[4] = {{0, height, 0, 0, 1}, {0, 0, 0, 0, 0}, {width, height, 0, 1, 1}, {width, 0, 0, 1, 0}};
+  std::memcpy(data, v, sizeof v);
+  vertexBuffer->Unlock();
+}
+
+KL_2D_Light::KL_2D_Light() = default;
+KL_2D_Light::~KL_2D_Light() = default;
+
+void KL_2D_Light::SetPicture(IDirect3DTexture9* texture, uint32_t width, uint32_t height) {
+  picture_.Assign(texture, width, height);
+  background_ = picture_.texture;
+  quad_.SetSize(float(width), float(height));
+}
+
+void KL_2D_Light::LoadPicture() {
+  KL_DocResManager* manager = Engine().resourceManager;
+  if (!manager) return;
+  const TextureRecord first = manager->GetTextureSet(record_.picture).FirstFrame();
+  SetPicture(first.texture.Get(), first.width, first.height);
+}
+
+void KL_2D_Light::ReloadPicture() {
+  LoadPicture();
+  record_.camera.SetViewSize(picture_.width, picture_.height);
+  FitPicture(screenRect_);
+}
+
+void KL_2D_Light::RestoreDeviceObjects() {
+  quad_.Create();
+  LoadPicture();
+  quad_.SetSize(float(picture_.width), float(picture_.height));
+  if (PictureView* view = CurrentView()) view->ResetBorders();
+}
+
+void KL_2D_Light::SetRenderStates() {
+  ApplyPictureRenderStates(Engine().device);
+  if (KL_DocResManager* manager = Engine().resourceManager) manager->RestoreDeviceObjects();
+  CreateRenderTargets();
+}
+
+void KL_2D_Light::DrawObjects(const std::vector<KL_SafePtr<MRV_RenderObj>>& objects, int n) {
+  background_ = picture_.texture;
+  PictureView* view = CurrentView();
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    MRV_RenderObj* object = it->Get();
+    if (!object) continue;
+    if (object->NeedsBackground()) {
+      --n;
+      background_ = n > 0 ? FlipOffscreenTarget() : EndOffscreenPass(false);
+    }
+    if (object->active()) {
+      if (view) {
+        // Objects nearer than the picture plane follow the camera more, farther ones less.
+        const KL_ABObj_Constructor* d = object->description();
+        const uint32_t percent = d ? d->depth.Get() : 100;
+        const float factor = percent ? 100.0f / float(percent) - 1.0f : 0.0f;  // 0 %: the picture plane
+        const Vec3 dir = view->math().depthDirection;
+        view->SetDepthOffset(Matrix::Translation(dir.x * factor, dir.y * factor, dir.z * factor));
+      }
+      object->Render(*this);
+    }
+    background_ = picture_.texture;
+  }
+}
+
+void KL_2D_Light::CreateRenderTargets() {
+  const EngineContext& e = Engine();
+  // The largest multiple of the back buffer the device can make, for sharper reads.
+  for (uint32_t m = e.offscreenMultiple; m >= 1; --m)
+    if (pair_.Create(m * e.backBufferWidth, m * e.backBufferHeight)) return;
+}
+
+void KL_2D_Light::InvalidateDeviceObjects() {
+  pair_.ReleaseTextures();
+  background_.Reset();
+}
+
+void KL_2D_Light::ApplyCamera(const ScreenQuad& rect, int mode, bool inTargetView) {
+  PictureView* view = CurrentView();
+  if (!view) return;
+  float windowWidth = 0, windowHeight = 0;
+  const float w = float(picture_.width), h = float(picture_.height);
+  record_.camera.WindowSize(w, h, mode, &windowWidth, &windowHeight);
+  view->SetupForRect(rect, w, h, windowWidth, windowHeight, mode, inTargetView);
+}
+
+void KL_2D_Light::FitPicture(const ScreenQuad& rect) {
+  if (!inTargetView_) screenRect_ = rect;
+  PictureView* view = CurrentView();
+  ApplyCamera(screenRect_, view ? view->mode() : viewMode_, inTargetView_);
+  PublishFittedPicture(screenRect_);
+}
+
+void KL_2D_Light::PublishFittedPicture(const ScreenQuad& rect) {
+  const float W = float(TruncateToInt32(RectWidth(rect)));
+  const float H = float(TruncateToInt32(RectHeight(rect)));
+  const float w = float(picture_.width), h = float(picture_.height);
+  ScreenQuad fitted;
+  if (W > 0 && H > 0 && w > 0 && h > 0) {
+    float fw, fh, ox, oy;
+    if (h / w > H / W) {
+      fh = H, fw = H * w / h, ox = (W - fw) / 2, oy = 0;
+    } else {
+      fw = W, fh = W * h / w, ox = 0, oy = (H - fh) / 2;
+    }
+    const D3DSURFACE_DESC target = GetRenderTargetDesc();
+    const float sx = float(target.Width) / W, sy = float(target.Height) / H;
+    fitted = ScreenQuad::FromRect(ox * sx, oy * sy, (ox + fw) * sx, (oy + fh) * sy);
+  }
+  ScreenViewport::Get().Publish(fitted, W, H, picture_.width, picture_.height);
+}
+
+void KL_2D_Light::SetViewMode(int mode) {
+  viewMode_ = mode;
+  ApplyCamera(screenRect_, mode, inTargetView_);
+  FitPicture(screenRect_);
+}
+
+bool KL_2D_Light::SetCameraEnabled(bool enabled) {
+  const bool was = record_.camera.IsEnabled();
+  record_.camera.enabled.Assign(enabled ? 1 : 0);
+  record_.camera.Reset();
+  PictureView* view = CurrentView();
+  ApplyCamera(screenRect_, view ? view->mode() : viewMode_, inTargetView_);
+  return was;
+}
+
+void KL_2D_Light::FrameMove(float time) {
+  const CameraPose pose = record_.camera.FrameMove(time);
+  if (PictureView* view = CurrentView())
+    view->ApplyPanZoom(float(picture_.width), float(picture_.height), pose.centre, pose.scale, pose.active);
+}
+
+void KL_2D_Light::SetPictureTransforms(const Matrix& world) const {
+  if (PictureView* view = CurrentView()) view->SetTransforms(world);
+}
+
+void KL_2D_Light::RenderPicture(bool keep) {
+  IDirect3DDevice9* device = Engine().device;
+  PictureView* view = CurrentView();
+  if (!device || !view) return;
+  view->SetDepthOffset(Matrix::Translation(0, 0, 0));
+  view->SetTransforms(quad_.world);
+  if (!keep) {
+    // Clearing a depth buffer that is not there would fail the whole clear.
+    ComPtr<IDirect3DSurface9> depth;
+    const bool hasDepth = SUCCEEDED(device->GetDepthStencilSurface(&depth)) && depth;
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | (hasDepth ? D3DCLEAR_ZBUFFER : 0), D3DCOLOR_ARGB(0, 0, 0, 0), 1.0f, 0);
+  }
+  if (!quad_.vertexBuffer) return;
+  device->SetTexture(0, picture_.texture.Get());
+  device->SetFVF(PictureVertex::kFvf);
+  device->SetStreamSource(0, quad_.vertexBuffer.Get(), 0, sizeof(PictureVertex));
+  device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+}
+
+void KL_2D_Light::FinishFrame(bool keep) {
+  if (keep) return;
+  if (PictureView* view = CurrentView()) view->DrawBorders();
+}
+
+void KL_2D_Light::PushTargetView(uint32_t width, uint32_t height, int mode) {
+  PictureView* view = CurrentView();
+  savedViewMode_ = view ? view->mode() : viewMode_;
+  GetViewStack().Push(screenRect_);
+  inTargetView_ = true;
+  screenRect_ = ScreenQuad::FullViewport(float(width), float(height));
+  ApplyCamera(screenRect_, mode, inTargetView_);
+}
+
+void KL_2D_Light::PopTargetView() {
+  ViewRectStack& stack = GetViewStack();
+  if (const ScreenQuad* top = stack.Top()) {
+    screenRect_ = *top;
+    stack.Pop();
+  }
+  if (stack.size() == 0) inTargetView_ = false;
+  ApplyCamera(screenRect_, savedViewMode_, inTargetView_);
+}
+
+void KL_2D_Light::BeginOffscreenPass() {
+  PictureView* view = CurrentView();
+  viewMode_ = view ? view->mode() : viewMode_;
+  offscreenActive_ = pair_.current() != nullptr;
+  if (!offscreenActive_) return;  // no pair: the objects draw on the back buffer
+  pair_.Begin();
+  GetViewStack().Push(screenRect_);
+  screenRect_ = ScreenQuad::FullViewport(float(pair_.width()), float(pair_.height()));
+  ApplyCamera(screenRect_, 3, false);
+}
+
+IDirect3DTexture9* KL_2D_Light::FlipOffscreenTarget() {
+  if (!offscreenActive_) return picture_.texture.Get();
+  return pair_.Flip();
+}
+
+IDirect3DTexture9* KL_2D_Light::EndOffscreenPass(bool clear) {
+  if (!offscreenActive_) return picture_.texture.Get();
+  offscreenActive_ = false;
+  pair_.End();
+  IDirect3DDevice9* device = Engine().device;
+  if (clear && device) {
+    ComPtr<IDirect3DSurface9> depth;
+    const bool hasDepth = SUCCEEDED(device->GetDepthStencilSurface(&depth)) && depth;
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | (hasDepth ? D3DCLEAR_ZBUFFER : 0), D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
+  }
+  ViewRectStack& stack = GetViewStack();
+  if (const ScreenQuad* top = stack.Top()) {
+    screenRect_ = *top;
+    stack.Pop();
+  }
+  ApplyCamera(screenRect_, viewMode_, inTargetView_);
+  return pair_.current();
+}
+
+void KL_2D_Light::DrawIndexed(const KL_IndexedMesh<PictureVertex>& part, ID3DXEffect* effect) {
+  IDirect3DDevice9* device = Engine().device;
+  if (!device || !part.vertexBuffer || !part.indexBuffer) return;
+  SetPictureTransforms(part.world);
+  device->SetIndices(part.indexBuffer.Get());
+  device->SetFVF(PictureVertex::kFvf);
+  device->SetStreamSource(0, part.vertexBuffer.Get(), 0, sizeof(PictureVertex));
+  RunPasses(effect, [&] {
+    device->DrawIndexedPrimitive(part.primitiveType, 0, 0, part.vertexCount, 0, part.indexedPrimitiveCount);
+  });
+}
+
+void KL_2D_Light::DrawPrimitives(const KL_SimpleMesh<PictureVertex>& part, ID3DXEffect* effect) {
+  IDirect3DDevice9* device = Engine().device;
+  if (!device || !part.vertexBuffer) return;
+  SetPictureTransforms(part.world);
+  device->SetFVF(PictureVertex::kFvf);
+  device->SetStreamSource(0, part.vertexBuffer.Get(), 0, sizeof(PictureVertex));
+  RunPasses(effect, [&] { device->DrawPrimitive(part.primitiveType, 0, part.primitiveCount); });
+}
+
+void KL_2D_Light::DrawQuadRange(const KL_IndexedMesh<DX_V::PCT>& part, ID3DXEffect* effect, uint32_t first,
+                                uint32_t count) {
+  IDirect3DDevice9* device = Engine().device;
+  if (!device || !part.vertexBuffer || !part.indexBuffer || count == 0) return;
+  SetPictureTransforms(part.world);
+  device->SetIndices(part.indexBuffer.Get());
+  device->SetFVF(DX_V::PCT::kFvf);
+  device->SetStreamSource(0, part.vertexBuffer.Get(), 0, sizeof(DX_V::PCT));
+  auto draw = [&] { device->DrawIndexedPrimitive(part.primitiveType, 0, 0, part.vertexCount, 6 * first, 2 * count); };
+  if (effect) {
+    RunPasses(effect, draw);
+    return;
+  }
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+  draw();
+}
+
+void KL_2D_Light::DrawIndexedColored(const KL_IndexedMesh<DX_V::PCT>& part, ID3DXEffect* effect) {
+  IDirect3DDevice9* device = Engine().device;
+  if (!device || !part.vertexBuffer || !part.indexBuffer) return;
+  SetPictureTransforms(part.world);
+  device->SetIndices(part.indexBuffer.Get());
+  device->SetFVF(DX_V::PCT::kFvf);
+  device->SetStreamSource(0, part.vertexBuffer.Get(), 0, sizeof(DX_V::PCT));
+  RunPasses(effect, [&] {
+    device->DrawIndexedPrimitive(part.primitiveType, 0, 0, part.vertexCount, 0, part.indexedPrimitiveCount);
+  });
+}
+
+void KL_2D_Light::DrawColorBatch(const ColorQuad* part) { zv::DrawColorBatch(Engine().device, part); }
+void KL_2D_Light::DrawBlendBatch(const TexturedQuad* part) { zv::DrawBlendBatch(Engine().device, part); }
+
+}  // namespace zv

@@ -1,0 +1,156 @@
+// KL_2D_Light: the picture renderer of a slide. It draws the slide's background picture
+// through its camera, and is the drawing interface (KL_ABRender) through which the
+// slide's run-time objects draw: it sets the transforms of the current picture view,
+// binds the part's buffers and runs the passes of the effect the caller configured.
+//
+// This class holds the stored record (picture link and camera, picture_light_record.h)
+// and the device side: the picture quad, the off-screen pair, the screen rectangle and
+// the target-view stack.
+#pragma once
+
+#include <d3d9.h>
+#include <d3dx9.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "document/io_item.h"
+#include "render/core/picture_light_record.h"
+#include "render/core/screen_quad.h"
+#include "render/mesh_parts.h"
+#include "render/render_target_pair.h"
+#include "render/texture_set.h"
+
+namespace zv {
+
+class ColorQuad;
+class TexturedQuad;
+class PictureView;
+class MRV_RenderObj;
+
+// Position and one texture coordinate pair: 20 bytes (XYZ|TEX1).
+struct PictureVertex {
+  float x, y, z;
+  float u, v;
+  static constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_TEX1;
+};
+static_assert(sizeof(PictureVertex) == 20);
+
+// The four vertices covering a picture in picture pixels (triangle strip).
+class PictureMesh : public KL_SimpleMesh<PictureVertex> {
+ public:
+  bool Create();
+  // Positions (0, h), (0, 0), (w, h), (w, 0) with texture coordinates (0,1) (0,0) (1,1) (1,0).
+  void SetSize(float width, float height);
+};
+
+class KL_ABRender {
+ public:
+  virtual ~KL_ABRender() = default;
+  // For a caller that made its own render target current: views of that target until Pop.
+  virtual void PushTargetView(uint32_t width, uint32_t height, int mode) = 0;
+  virtual void PopTargetView() = 0;
+  virtual void DrawIndexed(const KL_IndexedMesh<PictureVertex>& part, ID3DXEffect* effect) = 0;
+  virtual void DrawPrimitives(const KL_SimpleMesh<PictureVertex>& part, ID3DXEffect* effect) = 0;
+  // Quads first .. first + count - 1; without an effect, alpha-blended texture x diffuse.
+  virtual void DrawQuadRange(const KL_IndexedMesh<DX_V::PCT>& part, ID3DXEffect* effect, uint32_t first,
+                             uint32_t count) = 0;
+  virtual void DrawIndexedColored(const KL_IndexedMesh<DX_V::PCT>& part, ID3DXEffect* effect) = 0;
+  // The picture, or while an object that reads the background draws, the scene so far.
+  virtual IDirect3DTexture9* GetBackgroundTexture() const = 0;
+  virtual const KL_SimpleMesh<PictureVertex>& GetPictureQuad() const = 0;
+  virtual uint32_t GetPictureWidth() const = 0;
+  virtual uint32_t GetPictureHeight() const = 0;
+  virtual void DrawColorBatch(const ColorQuad* part) = 0;
+  virtual void DrawBlendBatch(const TexturedQuad* part) = 0;
+};
+
+class KL_2D_Light : public KL_IOF_Item, public KL_ABRender {
+ public:
+  static constexpr char16_t kTag[] = u"KL_2D_Light";
+  static constexpr int32_t kVersion = 3;
+
+  KL_2D_Light();
+  ~KL_2D_Light() override;
+
+  bool Read(ReadContext& ctx, int32_t version) { return record_.Read(ctx, version); }
+  void Write(WriteContext& ctx) const override { record_.Write(ctx); }
+
+  // KL_ABRender.
+  void PushTargetView(uint32_t width, uint32_t height, int mode) override;
+  void PopTargetView() override;
+  void DrawIndexed(const KL_IndexedMesh<PictureVertex>& part, ID3DXEffect* effect) override;
+  void DrawPrimitives(const KL_SimpleMesh<PictureVertex>& part, ID3DXEffect* effect) override;
+  void DrawQuadRange(const KL_IndexedMesh<DX_V::PCT>& part, ID3DXEffect* effect, uint32_t first,
+                     uint32_t count) override;
+  void DrawIndexedColored(const KL_IndexedMesh<DX_V::PCT>& part, ID3DXEffect* effect) override;
+  IDirect3DTexture9* GetBackgroundTexture() const override { return background_.Get(); }
+  const KL_SimpleMesh<PictureVertex>& GetPictureQuad() const override { return quad_; }
+  uint32_t GetPictureWidth() const override { return picture_.width; }
+  uint32_t GetPictureHeight() const override { return picture_.height; }
+  void DrawColorBatch(const ColorQuad* part) override;
+  void DrawBlendBatch(const TexturedQuad* part) override;
+
+  // Device objects.
+  virtual void RestoreDeviceObjects();
+  virtual void SetRenderStates();
+  virtual void InvalidateDeviceObjects();
+
+  // The frame.
+  virtual void FrameMove(float time);
+  virtual void RenderPicture(bool keep);
+  virtual void FinishFrame(bool keep);
+  virtual void FitPicture(const ScreenQuad& rect);
+  virtual void SetViewMode(int mode);
+  virtual bool SetCameraEnabled(bool enabled);
+  bool IsCameraEnabled() const { return record_.camera.IsEnabled(); }
+  virtual bool NeedsOffscreenPass() const { return false; }
+
+  // The off-screen pass: objects that read the scene drawn so far draw from one texture of
+  // the pair into the other. Without a pair (no size could be created) the pass is skipped
+  // and everything draws on the back buffer.
+  virtual void BeginOffscreenPass();
+  virtual IDirect3DTexture9* FlipOffscreenTarget();
+  virtual IDirect3DTexture9* EndOffscreenPass(bool clear);
+
+  // The slide's run-time objects from the last to the first; `n` counts the objects that
+  // read the background (plus one when this renderer needs the pass itself). Before each
+  // such object the off-screen pair flips, or for the last one the pass ends, and the
+  // object reads the scene drawn so far. Null objects are skipped.
+  virtual void DrawObjects(const std::vector<KL_SafePtr<MRV_RenderObj>>& objects, int n);
+
+  // The picture texture and its size (the first frame of the picture link's set).
+  void SetPicture(IDirect3DTexture9* texture, uint32_t width, uint32_t height);
+  // The picture from the current resource manager (nothing without one).
+  void LoadPicture();
+  // After the picture link changed: the new picture, the camera's default window, the fit.
+  virtual void ReloadPicture();
+
+  PictureLightRecord& record() { return record_; }
+  const PictureLightRecord& record() const { return record_; }
+  const RenderTargetPair& offscreenPair() const { return pair_; }
+  const ScreenQuad& screenRect() const { return screenRect_; }
+  bool inTargetView() const { return inTargetView_; }
+  bool inOffscreenPass() const { return offscreenActive_; }
+  int viewMode() const { return viewMode_; }
+
+ protected:
+  // The camera's window of the picture, laid out in `rect` by the current picture view.
+  void ApplyCamera(const ScreenQuad& rect, int mode, bool inTargetView);
+  void PublishFittedPicture(const ScreenQuad& rect);
+  void CreateRenderTargets();
+  void SetPictureTransforms(const Matrix& world) const;
+
+  PictureLightRecord record_;
+  PictureMesh quad_;
+  TextureRecord picture_;
+  ComPtr<IDirect3DTexture9> background_;
+  int viewMode_ = 1;
+  int savedViewMode_ = 1;
+  RenderTargetPair pair_;
+  ScreenQuad screenRect_;
+  bool inTargetView_ = false;
+  bool offscreenActive_ = false;
+};
+
+}  // namespace zv

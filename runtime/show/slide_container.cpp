@@ -1,0 +1,81 @@
+#include "runtime/show/slide_container.h"
+
+#include "document/class_registry.h"
+#include "render/engine_context.h"
+
+namespace zv {
+
+KL_SlideContainer::~KL_SlideContainer() = default;
+
+KL_SlideContainer* KL_SlideContainer::ReadTagged(ReadContext& ctx) {
+  KL_SlideContainer* slide = SlidesClassRegistry().ReadTagged(ctx);
+  if (slide && ctx.Failed()) {
+    delete slide;
+    return nullptr;
+  }
+  return slide;
+}
+
+bool KL_SlideContainer::ReadRenderer(ReadContext& ctx) {
+  // An unregistered renderer gives no object: the slide then draws nothing.
+  renderer_.Reset(LightsClassRegistry().ReadTagged(ctx));
+  return !ctx.Failed();
+}
+
+void KL_SlideContainer::WriteRenderer(WriteContext& ctx) const {
+  if (renderer_) renderer_->Write(ctx);
+}
+
+void KL_SlideContainer::BuildRuntime() {
+  if (KL_2D_Light* r = renderer_.Get()) {
+    r->RestoreDeviceObjects();
+    r->FitPicture(ScreenQuad::FromRect(0, 0, 1, 1));
+  }
+  for (auto& description : objectDescriptions) {
+    if (!description) continue;
+    if (MRV_RenderObj* object = description->CreateRuntimeObject()) objects_.emplace_back(object);
+  }
+  for (auto& object : objects_) object->BindTiming();
+  // Sound items get their run-time objects with the sound device; until then they stay
+  // descriptions and make no sound.
+  objectDescriptions.clear();
+}
+
+void KL_SlideContainer::SetPicturePosition(int position) {
+  if (KL_2D_Light* r = renderer_.Get()) r->SetViewMode(position);
+}
+
+void KL_SlideContainer::FrameMove(float t) {
+  if (KL_2D_Light* r = renderer_.Get()) r->FrameMove(t);
+  for (auto& object : objects_)
+    if (object) object->Update(t);
+}
+
+void KL_SlideContainer::Draw(bool keep) {
+  KL_2D_Light* r = renderer_.Get();
+  if (!r) return;
+  int n = r->NeedsOffscreenPass() ? 1 : 0;
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+    if (*it && (*it)->NeedsBackground()) ++n;
+  if (n > 0) {
+    r->BeginOffscreenPass();
+    if (IDirect3DDevice9* device = Engine().device) device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
+  }
+  r->RenderPicture(keep);
+  r->DrawObjects(objects_, n);
+  r->FinishFrame(keep);
+}
+
+void KL_SlideContainer::RestoreSlide() {
+  for (auto& object : objects_)
+    if (object) object->Reset();
+  if (KL_2D_Light* r = renderer_.Get()) r->SetRenderStates();
+}
+
+void KL_SlideContainer::SetSoundsActive(bool) {}
+
+void KL_SlideContainer::InvalidateDeviceObjects() {
+  if (KL_2D_Light* r = renderer_.Get()) r->InvalidateDeviceObjects();
+}
+
+}  // namespace zv

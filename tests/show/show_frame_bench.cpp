@@ -1,0 +1,78 @@
+// Frame cost of the demo slide against a bare textured full-screen quad on the same
+// 1280 x 720 target (run by hand under Wine: wine show_frame_bench.exe).
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "render/engine_context.h"
+#include "render/picture_view.h"
+#include "render/screen_quads.h"
+#include "runtime/show/document_load.h"
+#include "support/d3d_test_device.h"
+
+using namespace zv;
+
+namespace {
+// Waits for the frame's drawing to finish, so the clock measures the GPU work too.
+void Finish(IDirect3DDevice9* dev, IDirect3DSurface9* surface) {
+  D3DLOCKED_RECT r;
+  (void)r;
+  IDirect3DQuery9* query = nullptr;
+  if (SUCCEEDED(dev->CreateQuery(D3DQUERYTYPE_EVENT, &query))) {
+    query->Issue(D3DISSUE_END);
+    while (query->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) {
+    }
+    query->Release();
+  }
+  (void)surface;
+}
+
+template <class Frame>
+double MsPerFrame(IDirect3DDevice9* dev, IDirect3DSurface9* surface, Frame&& frame) {
+  for (int i = 0; i < 20; ++i) frame(i);
+  Finish(dev, surface);
+  const auto start = std::chrono::steady_clock::now();
+  constexpr int kFrames = 200;
+  for (int i = 0; i < kFrames; ++i) frame(i);
+  Finish(dev, surface);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kFrames;
+}
+}  // namespace
+
+int main() {
+  std::string error;
+  auto device = test::TestDevice::Create(64, 64, &error);
+  if (!device) return std::fprintf(stderr, "%s\n", error.c_str()), 1;
+  ComPtr<IDirect3DSurface9> surface;
+  device->MakeTarget(1280, 720, D3DFMT_X8R8G8B8, &surface);
+  PictureView view;
+  ScreenCamera camera;
+  view.SetScreenCamera(&camera);
+  SetEngineContext({&view, nullptr, nullptr}, device->device());
+  Engine().backBufferWidth = 1280;
+  Engine().backBufferHeight = 720;
+  HRESULT hr = E_FAIL;
+  LoadedDocument doc = LoadProjectFromResource(GetModuleHandleW(nullptr), &hr);
+  if (!doc.show) return std::fprintf(stderr, "no document\n"), 1;
+  doc.show->slides()[0]->BuildRuntime();
+  IDirect3DDevice9* dev = device->device();
+  const double slide = MsPerFrame(dev, surface.Get(), [&](int i) {
+    doc.show->FrameMove(0.016f * float(i));
+    dev->BeginScene();
+    doc.show->Render(nullptr);
+    dev->EndScene();
+  });
+  TexturedQuad quad;
+  quad.Set(doc.show->slides()[0]->renderer()->GetBackgroundTexture(), ScreenQuad::FullViewport(1280, 720));
+  const double bare = MsPerFrame(dev, surface.Get(), [&](int) {
+    dev->BeginScene();
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    quad.Draw();
+    dev->EndScene();
+  });
+  std::printf("demo slide %.3f ms/frame, bare textured quad %.3f ms/frame, ratio %.2f\n", slide, bare, slide / bare);
+  MakeResourceManagerCurrent(nullptr, nullptr);
+  SetEngineContext({}, nullptr);
+  return 0;
+}

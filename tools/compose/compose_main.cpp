@@ -1,0 +1,140 @@
+// zv_compose_demo: writes a show document from pictures, for embedding as "KLR"/107.
+//
+//   zv_compose_demo OUT --picture FILE [--picture FILE ...] [--slides N]
+//                   [--fade-in S] [--show S] [--fade-out S] [--camera path|still]
+//
+// Slide i shows picture i mod (number of pictures). The default is the demo: one slide
+// "Slide 0" whose camera travels a path over a 1920 x 1080 picture. Every picture travels
+// inside the document's resource-manager record.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/document_writer.h"
+#include "runtime/show_core/doc_res_record.h"
+#include "runtime/show_core/document_layout.h"
+#include "runtime/show_core/slide_record.h"
+
+namespace {
+
+struct Options {
+  std::string out;
+  std::vector<std::string> pictures;
+  int slides = 1;
+  float fadeIn = 1.0f, show = 10.0f, fadeOut = 1.0f;
+  bool cameraPath = true;
+};
+
+[[noreturn]] void Usage(const char* problem) {
+  std::fprintf(stderr, "zv_compose_demo: %s\n", problem);
+  std::fprintf(stderr,
+               "usage: zv_compose_demo OUT --picture FILE [--picture FILE ...] [--slides N] "
+               "[--fade-in S] [--show S] [--fade-out S] [--camera path|still]\n");
+  std::exit(2);
+}
+
+Options Parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Usage(("missing value after " + arg).c_str());
+      return argv[++i];
+    };
+    if (arg == "--picture") o.pictures.push_back(value());
+    else if (arg == "--slides") o.slides = std::atoi(value().c_str());
+    else if (arg == "--fade-in") o.fadeIn = std::strtof(value().c_str(), nullptr);
+    else if (arg == "--show") o.show = std::strtof(value().c_str(), nullptr);
+    else if (arg == "--fade-out") o.fadeOut = std::strtof(value().c_str(), nullptr);
+    else if (arg == "--camera") o.cameraPath = value() == "path";
+    else if (!arg.empty() && arg[0] == '-') Usage(("unknown option " + arg).c_str());
+    else if (o.out.empty()) o.out = arg;
+    else Usage("more than one output");
+  }
+  if (o.out.empty()) Usage("no output");
+  if (o.pictures.empty()) Usage("no picture");
+  if (o.slides < 1) Usage("at least one slide");
+  return o;
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Usage(("cannot read " + path).c_str());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::u16string Widen(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Fixed stamps keep the document byte-for-byte reproducible (a file stamp is otherwise its
+// modification time).
+constexpr int64_t kFirstStamp = 133500000000000000;
+
+// The demo's path: a 1280 x 720 window over the 1920 x 1080 picture that pans from the
+// upper left over the waterfall to the lake, closing in a little on the way.
+void AddDemoPath(zv::KLV_Camera& camera) {
+  camera.mode.Assign(zv::kCameraPath);
+  camera.target_width.Assign(1280);
+  camera.target_height.Assign(720);
+  struct Point { float x, y, seconds; uint32_t zoom; };
+  constexpr Point kPoints[] = {{660, 380, 6.0f, 100}, {1260, 520, 6.0f, 115}, {960, 700, 6.0f, 105}};
+  for (const Point& p : kPoints) {
+    zv::DX_CamPathPnt* point = camera.path.AddPoint({p.x, p.y, 0}, nullptr);
+    point->leg_time.Assign(p.seconds);
+    point->zoom.Assign(p.zoom);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = Parse(argc, argv);
+
+  zv::DocResRecord resources;
+  std::vector<zv::FileLinkData> links;
+  for (size_t i = 0; i < o.pictures.size(); ++i) {
+    const std::vector<uint8_t> bytes = ReadFile(o.pictures[i]);
+    const std::u16string name = Widen(BaseName(o.pictures[i]));
+    const int64_t stamp = kFirstStamp + static_cast<int64_t>(i);
+    zv::FileData record(name);
+    record.SetBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    zv::DocResRecord::Files entry{name, stamp, {}};
+    entry.records.push_back(std::move(record));
+    resources.images.push_back(std::move(entry));
+    links.push_back({name, stamp});
+  }
+
+  std::vector<std::unique_ptr<zv::StoredSlide>> slides;
+  for (int i = 0; i < o.slides; ++i) {
+    auto slide = std::make_unique<zv::StoredSlide>();
+    slide->name.Assign(u"Slide " + Widen(std::to_string(i)));
+    slide->fadeIn.Assign(o.fadeIn);
+    slide->showTime.Assign(o.show);
+    slide->fadeOut.Assign(o.fadeOut);
+    slide->renderer.picture.Assign(links[static_cast<size_t>(i) % links.size()]);
+    if (o.cameraPath) AddDemoPath(slide->renderer.camera);
+    slides.push_back(std::move(slide));
+  }
+  std::vector<const zv::SlideRecord*> slideList;
+  for (const auto& s : slides) slideList.push_back(s.get());
+
+  zv::DocumentWriter writer;
+  zv::WriteContext ctx = writer.Context();
+  zv::WriteDocumentHeader(ctx);
+  zv::WriteSlideShowRoot(ctx, slideList, zv::Playlist{});
+  resources.Write(ctx);
+
+  std::ofstream out(o.out, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(writer.Bytes().data()), static_cast<std::streamsize>(writer.Size()));
+  if (!out) Usage(("cannot write " + o.out).c_str());
+  return 0;
+}
