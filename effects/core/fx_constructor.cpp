@@ -92,6 +92,35 @@ void KL_FX_Constructor::CommonScale(float w, float h, float out[4]) const {
   out[3] = s;
 }
 
+void KL_FX_Constructor::RenderFull(FxDrawTarget& target) const {
+  target.SetTechnique(MainTechnique());
+  float s[2];
+  FullScale(target.PictureWidth(), target.PictureHeight(), s);
+  target.SetFloatArray("Scale", s, 2);
+  target.SetTexture("Mask", FxTexture::Mask);
+  target.SetTexture("Background", FxTexture::Background);
+  target.DrawPictureQuad();
+}
+
+void KL_FX_Constructor::SetCommonParams(FxDrawTarget& target) const {
+  float s[4];
+  CommonScale(target.PictureWidth(), target.PictureHeight(), s);
+  target.SetFloatArray("Scale", s, 4);
+  target.SetTexture("Mask", FxTexture::Mask);
+  target.SetTexture("Background", FxTexture::Background);
+  target.SetTechnique(MainTechnique());
+}
+
+void KL_FX_Constructor::DrawCovered(FxDrawTarget& target) const {
+  if (background_mode.Get() == 0) {
+    target.SetTechnique("Main");
+    target.DrawGrid();
+  } else {
+    target.SetTechnique("MainFX");
+    target.DrawPictureQuad();
+  }
+}
+
 bool KL_FX_Constructor::Read(ReadContext& ctx, int32_t v) {
   ctx.archive->ReadUInt(&speed.Value());
   ctx.archive->ReadParamValue(&background_mode.Value());

@@ -15,6 +15,7 @@
 #include "document/file_link.h"
 #include "document/guid.h"
 #include "document/media_params.h"
+#include "effects/core/fx_draw_target.h"
 
 namespace zv {
 
@@ -60,7 +61,17 @@ class KL_FX_Constructor : public KL_ABObj_Constructor {
   // Effect clock: last follows a time that runs back; a step is at most 0.2 s, times speed.
   virtual void Advance(float t);
   virtual bool UsesBackground() const { return background_mode.Get() != 0; }
+  // Sets the effect's values and draws; each effect class supplies it.
+  virtual void Render(FxDrawTarget& target) = 0;
   virtual KL_FX_Constructor* Clone() const = 0;
+
+  // The common drawing steps. RenderFull: "Scale", "Mask", "Background", then the effect
+  // over the whole picture. SetCommonParams: the four-value "Scale", "Mask", "Background"
+  // and the technique, no drawing. DrawCovered: "Main" on the grid without a background,
+  // else "MainFX" over the whole picture.
+  void RenderFull(FxDrawTarget& target) const;
+  void SetCommonParams(FxDrawTarget& target) const;
+  void DrawCovered(FxDrawTarget& target) const;
 
   // A shape value of the effect time (triangle, sine, noise; 0 for other kinds).
   float Wave(int32_t kind) const;

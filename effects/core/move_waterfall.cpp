@@ -37,6 +37,11 @@ void KL_MoveFX::Advance(float t) {
   offset_[1] = -v * Direction().y * e;
 }
 
+void KL_MoveFX::Render(FxDrawTarget& target) {
+  target.SetFloatArray("Direction", offset_, 2);
+  RenderFull(target);
+}
+
 bool KL_MoveFX::Read(ReadContext& ctx, int32_t v) {
   ctx.archive->ReadParamValue(&motion_mode.Value());
   if (v >= 2) back_amount.Set(ctx.UInt());
@@ -86,6 +91,34 @@ void KL_WaterfallFX::Advance(float t) {
   const float s = scale.Result();
   noise_shift_[0] = -dx * 0.1f * time / s;
   noise_shift_[1] = -dy * 0.1f * time / s;
+}
+
+void KL_WaterfallFX::Render(FxDrawTarget& target) {
+  target.SetTexture("Mask", FxTexture::Mask);
+  target.SetTexture("Background", FxTexture::Background);
+  if (hidden.Get() != 0) return;
+  if (HasNoisePass()) {
+    target.SetTexture("NoiseMap", FxTexture::NoiseMap);
+    target.SetTechnique("Noise");
+    target.SetFloatArray("noise_shift", noise_shift_, 2);
+    float bump[2];
+    BumpScale(target.PictureWidth(), target.PictureHeight(), bump);
+    target.SetFloatArray("bump_scale", bump, 2);
+    target.SetFloat("noise_amplitude", noise_amplitude.Result());
+    target.DrawGrid();
+  }
+  if (layers_.empty()) return;
+  target.SetTechnique("ColorWaves");
+  float color[3];
+  BaseColor(color);
+  target.SetFloatArray("base_color", color, 3);
+  target.SetFloat("treshold", threshold.Result());
+  for (const auto& layer : layers_) {
+    const float shift[2] = {layer.shift_x, layer.shift_y};
+    target.SetFloatArray("shift", shift, 2);
+    target.SetFloat("transluency", layer.translucency);
+    target.DrawGrid();
+  }
 }
 
 void KL_WaterfallFX::BaseColor(float out[3]) const {

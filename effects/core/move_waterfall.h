@@ -25,6 +25,8 @@ class KL_MoveFX : public KL_DirectionBased {
   KL_MoveFX(const KL_MoveFX&) = default;
 
   void Advance(float t) override;
+  // "Direction", then the whole picture.
+  void Render(FxDrawTarget& target) override;
   KL_MoveFX* Clone() const override { return new KL_MoveFX(*this); }
 
   // "Direction".
@@ -60,6 +62,9 @@ class KL_WaterfallFX : public KL_DirectionBased {
   // The device-free part of the set-up: one zeroed record per layer.
   void PrepareLayers();
   void Advance(float t) override;
+  // "Mask" and "Background"; unless hidden, the noise pass (when it has an amplitude) and
+  // one colour-wave pass per layer, all on the grid.
+  void Render(FxDrawTarget& target) override;
   KL_WaterfallFX* Clone() const override { return new KL_WaterfallFX(*this); }
 
   const std::vector<WaterfallLayer>& Layers() const { return layers_; }

@@ -24,6 +24,11 @@ void KL_AirBrush::PrepareRuntime(QuadLayers* layers) {
   layers->SetQuadCount(0, 0);
 }
 
+void KL_AirBrush::Render(GeneratorDrawTarget& target, const QuadLayers& layers) {
+  if (target.TextureCount() == 0) return;
+  RenderSingleLayer(target, layers, {GeneratorTexture::Layer, 0});
+}
+
 void KL_AirBrush::FillPointQuads(QuadLayers* layers) const {
   if (!layers) return;
   const auto n = static_cast<uint32_t>(points.size());
@@ -166,6 +171,12 @@ void KL_Bling::Update(float t, QuadLayers* layers) {
   layers->UnlockLayer(1);
 }
 
+void KL_Bling::Render(GeneratorDrawTarget& target, const QuadLayers& layers) {
+  if (target.TextureCount() < 2 || layers.LayerCount() < 2) return;
+  RenderLayers(target, layers, 1);
+  Composite(target);
+}
+
 bool KL_Bling::Read(ReadContext& ctx, int32_t v) {
   ReadSpeed(ctx, flash_speed);
   fall_time.Set(ctx.UInt());
@@ -211,6 +222,11 @@ void KL_CustomAirBrush::Update(float t, QuadLayers*) {
     last_switch_ = tau;
     current_frame_ = (current_frame_ + 1) % frame_delays_.size();
   }
+}
+
+void KL_CustomAirBrush::Render(GeneratorDrawTarget& target, const QuadLayers& layers) {
+  if (frame_delays_.empty()) return;
+  RenderSingleLayer(target, layers, {GeneratorTexture::SpriteFrame, current_frame_});
 }
 
 bool KL_CustomAirBrush::Read(ReadContext& ctx, int32_t) {

@@ -24,6 +24,8 @@ class KL_AirBrush : public KL_TexParticleGenerator {
 
   bool YesNoQuery() const override { return false; }
   void Update(float, QuadLayers*) override {}
+  // Layer 0 with the first image; nothing without one.
+  void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
   void PrepareRuntime(QuadLayers* layers) override;
   // Authoring side: a sprayed point at `at`.
   void AddPoint(Vec3 at) { points.emplace_back(at); }
@@ -50,6 +52,8 @@ class KL_Bling : public KL_AirBrush {
   // Two layers, then every point starts a flash with a random head start.
   void PrepareRuntime(QuadLayers* layers) override;
   void Update(float t, QuadLayers* layers) override;
+  // Both layers with their own images, then the composite; nothing with fewer than two.
+  void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
   KL_Bling* Clone() const override { return new KL_Bling(*this); }
   void Write(WriteContext& ctx) const override { WriteLevel(ctx); }
 
@@ -78,6 +82,8 @@ class KL_CustomAirBrush : public KL_AirBrush {
   // One layer; the sprite's frame delays (seconds) and aspect come from its texture set.
   void PrepareSprite(QuadLayers* layers, std::vector<float> frameDelays, float spriteAspect);
   void Update(float t, QuadLayers* layers) override;
+  // Layer 0 with the sprite's current frame; nothing without frames.
+  void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
   KL_CustomAirBrush* Clone() const override { return new KL_CustomAirBrush(*this); }
   void Write(WriteContext& ctx) const override { WriteLevel(ctx); }
 

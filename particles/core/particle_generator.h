@@ -8,6 +8,7 @@
 
 #include "document/abobj_constructor.h"
 #include "document/media_params.h"
+#include "particles/core/generator_draw_target.h"
 #include "particles/core/generator_particle.h"
 #include "particles/core/quad_layers.h"
 
@@ -70,6 +71,8 @@ class KL_ParticleGenerator : public KL_ABObj_Constructor {
   // One frame at local time t: the time step, then every process of the emitters and of
   // the particles. `layers` is the run-time object's quad store (null without one).
   virtual void Update(float t, QuadLayers* layers);
+  // Draws the layers written by Update.
+  virtual void Render(GeneratorDrawTarget& target, const QuadLayers& layers) {}
   // The device-free part of preparing the run-time object (layers, start processes).
   virtual void PrepareRuntime(QuadLayers* layers) {}
   virtual bool HitTest(float x, float y) const { return false; }

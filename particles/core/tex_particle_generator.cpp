@@ -67,6 +67,49 @@ void SetParticleQuadRotated(QuadLayers& layers, uint32_t index, const GeneratorP
   layers.SetQuad(0, index, q);
 }
 
+void KL_TexParticleGenerator::RenderSingleLayer(GeneratorDrawTarget& target, const QuadLayers& layers,
+                                                GeneratorTexture texture) const {
+  const uint32_t count = layers.QuadCount(0);
+  if (!target.HasEffect()) {
+    target.SetStageTexture(texture);
+    target.DrawLayer(0, false, 0, count);
+    return;
+  }
+  target.SetTechnique("BlendMask");
+  target.BeginTarget(0x00000000u);
+  target.SetTexture("Texture1", texture);
+  target.DrawLayer(0, true, 0, count);
+  target.EndTarget();
+  Composite(target);
+}
+
+void KL_TexParticleGenerator::RenderLayers(GeneratorDrawTarget& target, const QuadLayers& layers,
+                                           size_t last) const {
+  if (!target.HasEffect()) return;
+  target.SetTechnique("JoinMask");
+  target.BeginTarget(0x00FFFFFFu);  // white, alpha 0
+  for (size_t i = 0; i <= last; ++i) {
+    target.SetTexture("Texture1", {GeneratorTexture::Layer, i});
+    target.DrawLayer(i, true, 0, layers.QuadCount(i));
+  }
+  target.EndTarget();
+}
+
+void KL_TexParticleGenerator::Composite(GeneratorDrawTarget& target) const {
+  if (!target.HasEffect()) return;
+  const int32_t mode = blend_mode.Get();
+  if (const char* technique = CompositeTechnique(mode)) {
+    target.SetTechnique(technique);
+    if (CompositeReadsBackground(mode)) {
+      target.SetTexture("Texture1", {GeneratorTexture::Background, 0});
+      target.SetTexture("Texture2", {GeneratorTexture::Target, 0});
+    } else {
+      target.SetTexture("Texture1", {GeneratorTexture::Target, 0});
+    }
+  }
+  target.DrawPictureQuad();
+}
+
 KL_TexParticleGenerator::KL_TexParticleGenerator() : target_guid(RandomGuid()) {}
 
 KL_TexParticleGenerator::KL_TexParticleGenerator(const KL_TexParticleGenerator& other)

@@ -33,6 +33,15 @@ class KL_TexParticleGenerator : public KL_ParticleGenerator {
   void GetPreview(PreviewInfo* out, int reserved) const override;
   bool NeedsBackground() const override { return CompositeReadsBackground(blend_mode.Get()); }
 
+  // Layer 0 with one texture: into the off-screen target with "BlendMask", then composited;
+  // without an effect, straight onto the scene with the fixed-function stage.
+  void RenderSingleLayer(GeneratorDrawTarget& target, const QuadLayers& layers, GeneratorTexture texture) const;
+  // Layers 0 .. last into the off-screen target with "JoinMask", each with its own texture
+  // (the caller composites). Nothing without an effect.
+  void RenderLayers(GeneratorDrawTarget& target, const QuadLayers& layers, size_t last) const;
+  // The off-screen target over the picture by blend mode. Nothing without an effect.
+  void Composite(GeneratorDrawTarget& target) const;
+
   bool Read(ReadContext& ctx, int32_t version);
   void WriteLevel(WriteContext& ctx) const;
 

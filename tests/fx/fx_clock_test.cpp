@@ -206,6 +206,7 @@ TEST(FxScale, FullAndCommonScale) {
 class LineProbe final : public KL_LineBased {
  public:
   KL_FX_Constructor* Clone() const override { return new LineProbe(*this); }
+  void Render(FxDrawTarget&) override {}
   void Write(WriteContext&) const override {}
 };
 
