@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "effects/core/move_waterfall.h"
+#include "effects/d3dx_fx_target.h"
 #include "support/d3d_test_device.h"
 
 namespace zv::test {
@@ -300,6 +302,168 @@ TEST_F(FxEffects, GeneratorPassesAndComposites) {
   image = Draw(effect.Get(), "Blend_ColorDodgeTex", kGreen);
   ExpectColor(image.At(5, 5), 255, 255, 255, 2, "dodge");
   ExpectColor(image.At(25, 5), 128, 128, 128, 2, "dodge, no particles");
+}
+
+// The drawing interface over the real effect, its draws run on the test's full quad.
+class QuadFxTarget final : public D3DXFxTarget {
+ public:
+  QuadFxTarget(ID3DXEffect* effect, std::function<void()> draw) : D3DXFxTarget(effect, 800, 400), draw_(std::move(draw)) {}
+  void DrawPictureQuad() override {
+    ++picture_draws;
+    draw_();
+  }
+  void DrawGrid() override {
+    ++grid_draws;
+    draw_();
+  }
+  int picture_draws = 0, grid_draws = 0;
+
+ private:
+  std::function<void()> draw_;
+};
+
+float Get(ID3DXEffect* effect, const char* name) {
+  float v = -1;
+  EXPECT_EQ(effect->GetFloat(name, &v), D3D_OK) << name;
+  return v;
+}
+
+std::vector<float> GetArray(ID3DXEffect* effect, const char* name, UINT n) {
+  std::vector<float> v(n, -1.0f);
+  EXPECT_EQ(effect->GetFloatArray(name, v.data(), n), D3D_OK) << name;
+  return v;
+}
+
+// After Render the effect holds what the object computed.
+TEST_F(FxEffects, RenderLeavesTheObjectsValuesOnTheEffect) {
+  ComPtr<ID3DXEffect> move_effect = Load("move");
+  ASSERT_NE(move_effect, nullptr);
+  KL_MoveFX move;  // forward 0.01 along angle 90 (up), scale value 100 (s = 2)
+  move.angle.Set(90);
+  move.scale.Set(100);
+  move.Advance(0.1f);
+  QuadFxTarget move_target(move_effect.Get(), [] {});
+  move.Render(move_target);
+  const std::vector<float> direction = GetArray(move_effect.Get(), "Direction", 2);
+  EXPECT_NEAR(direction[0], 0.0f, 1e-7f);
+  EXPECT_NEAR(direction[1], 0.01f, 1e-7f);  // -v x dy x e with dy = -1
+  EXPECT_EQ(GetArray(move_effect.Get(), "Scale", 2), (std::vector<float>{1.0f, 0.5f}));  // (800 / 400 / 2, 1 / 2)
+  EXPECT_EQ(move_target.picture_draws, 1);
+
+  ComPtr<ID3DXEffect> fall_effect = Load("waterfall");
+  ASSERT_NE(fall_effect, nullptr);
+  KL_WaterfallFX fall;
+  fall.layer_count.Set(2);
+  fall.amount.Set(250);
+  fall.angle.Set(270);  // downwards
+  fall.opacity.Set(20);  // 0.8
+  fall.threshold.Set(250);  // 0.75
+  fall.noise_amplitude.Set(300);  // 0.03
+  fall.base_color.Set(0x00FF0000);  // blue
+  fall.speed.Set(50);
+  fall.PrepareLayers();
+  fall.Advance(0.1f);
+  fall.Advance(0.2f);
+  QuadFxTarget fall_target(fall_effect.Get(), [] {});
+  fall.Render(fall_target);
+  EXPECT_EQ(fall_target.grid_draws, 3);  // noise, then two layers
+  EXPECT_EQ(fall_target.picture_draws, 0);
+  // The values of the last layer drawn: phase 0.2 + 0.5, so shift (0, -0.7) and
+  // translucency (1 - |1.4 - 1|) x 0.8.
+  const std::vector<float> shift = GetArray(fall_effect.Get(), "shift", 2);
+  EXPECT_NEAR(shift[0], 0.0f, 1e-6f);
+  EXPECT_NEAR(shift[1], -0.7f, 1e-6f);
+  EXPECT_NEAR(Get(fall_effect.Get(), "transluency"), 0.48f, 1e-6f);
+  EXPECT_NEAR(Get(fall_effect.Get(), "treshold"), 0.75f, 1e-6f);
+  EXPECT_NEAR(Get(fall_effect.Get(), "noise_amplitude"), 0.03f, 1e-7f);
+  const std::vector<float> noise = GetArray(fall_effect.Get(), "noise_shift", 2);
+  EXPECT_NEAR(noise[1], -0.1f * 0.2f, 1e-7f);
+  EXPECT_EQ(GetArray(fall_effect.Get(), "bump_scale", 2), (std::vector<float>{2.0f, 1.0f}));
+  EXPECT_EQ(GetArray(fall_effect.Get(), "base_color", 3), (std::vector<float>{0.0f, 0.0f, 1.0f}));
+}
+
+// Drawn only over its grid, the waterfall changes pixels only there, and the change moves
+// with time.
+TEST_F(FxEffects, WaterfallChangesItsGridOnlyAndChangesOverTime) {
+  ComPtr<ID3DXEffect> effect = Load("waterfall");
+  ASSERT_NE(effect, nullptr);
+  // A scene of vertical stripes, 4 texels wide, flowing right.
+  ComPtr<IDirect3DTexture9> scene;
+  ASSERT_EQ(device_->device()->CreateTexture(kSize, kSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                             scene.GetAddressOf(), nullptr),
+            D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(scene->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  for (UINT y = 0; y < kSize; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+    for (UINT x = 0; x < kSize; ++x) row[x] = (x / 4) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+  }
+  scene->UnlockRect(0);
+  ComPtr<IDirect3DTexture9> mask = Texture(kWhite, kWhite);
+
+  KL_WaterfallFX fall;
+  fall.layer_count.Set(2);
+  fall.amount.Set(25);  // 0.1 of the width per cycle
+  fall.angle.Set(180);
+  fall.speed.Set(50);
+  fall.PrepareLayers();
+
+  // The grid: the middle of the target, x and y from 8 to 24.
+  IDirect3DDevice9* dev = device_->device();
+  auto grid = [dev] {
+    const Vertex quad[4] = {{7.5f, 7.5f, 0, 1, 0xFFFFFFFF, 0.25f, 0.25f}, {23.5f, 7.5f, 0, 1, 0xFFFFFFFF, 0.75f, 0.25f},
+                            {7.5f, 23.5f, 0, 1, 0xFFFFFFFF, 0.25f, 0.75f}, {23.5f, 23.5f, 0, 1, 0xFFFFFFFF, 0.75f, 0.75f}};
+    dev->SetFVF(Vertex::kFvf);
+    dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+  };
+  // Runs the object's passes as the renderer would: Begin, each pass, End around a draw.
+  class PassTarget final : public D3DXFxTarget {
+   public:
+    PassTarget(ID3DXEffect* effect, std::function<void()> draw) : D3DXFxTarget(effect, kSize, kSize), draw_(std::move(draw)) {}
+    void DrawGrid() override {
+      UINT passes = 0;
+      effect()->Begin(&passes, 0);
+      for (UINT p = 0; p < passes; ++p) {
+        effect()->BeginPass(p);
+        draw_();
+        effect()->EndPass();
+      }
+      effect()->End();
+    }
+
+   private:
+    std::function<void()> draw_;
+  };
+
+  auto frame = [&](float t) {
+    fall.Advance(t);
+    ComPtr<IDirect3DSurface9> surface;
+    ComPtr<IDirect3DTexture9> target = device_->MakeTarget(kSize, kSize, D3DFMT_A8R8G8B8, &surface);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699u, 1.0f, 0);
+    PassTarget fx_target(effect.Get(), grid);
+    fx_target.SetTextureSource(FxTexture::Background, scene.Get());
+    fx_target.SetTextureSource(FxTexture::Mask, mask.Get());
+    dev->BeginScene();
+    fall.Render(fx_target);
+    dev->EndScene();
+    return device_->Read(surface.Get());
+  };
+  const PixelImage first = frame(0.1f);
+  const PixelImage second = frame(0.3f);
+  int changed_inside = 0;
+  for (UINT y = 0; y < kSize; ++y) {
+    for (UINT x = 0; x < kSize; ++x) {
+      const bool inside = x >= 8 && x < 24 && y >= 8 && y < 24;
+      if (!inside) {
+        ASSERT_EQ(first.At(x, y) & 0xFFFFFF, 0x336699u) << x << "," << y;
+        ASSERT_EQ(second.At(x, y) & 0xFFFFFF, 0x336699u) << x << "," << y;
+      } else {
+        ASSERT_NE(first.At(x, y) & 0xFFFFFF, 0x336699u) << x << "," << y;
+        changed_inside += first.At(x, y) != second.At(x, y);
+      }
+    }
+  }
+  EXPECT_GT(changed_inside, 16 * 16 / 4);
 }
 
 }  // namespace
