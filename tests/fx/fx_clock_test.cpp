@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "document/engine_hooks.h"
 #include "effects/core/move_waterfall.h"
 
 namespace zv::test {
@@ -224,6 +225,31 @@ TEST(LineBased, HorizontalLineThroughThePictureCentre) {
   EXPECT_FLOAT_EQ(p.center[1], 0.5f);
   EXPECT_NEAR(p.n[0], 1.0f, 1e-6f);
   EXPECT_NEAR(std::fabs(p.t[1]), 1.0f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST(CentralBased, StoredCentreStaysAndAnUnplacedOneTakesThePictureCentre) {
+  auto saved = EngineHooks().picture_view_size;
+  EngineHooks().picture_view_size = [](float* w, float* h) {
+    *w = 800;
+    *h = 600;
+    return true;
+  };
+  LineProbe fresh;
+  EXPECT_EQ(fresh.centre.Get(), (Vec3{400, 300, 0}));
+  fresh.centre.Assign({10, 20, 0});
+  fresh.PlaceCentre();  // placed by construction: a stored centre stays
+  EXPECT_EQ(fresh.centre.Get(), (Vec3{10, 20, 0}));
+  fresh.placed = 0;
+  fresh.PlaceCentre();
+  EXPECT_EQ(fresh.centre.Get(), (Vec3{400, 300, 0}));
+  EXPECT_EQ(fresh.placed, 1);
+  EngineHooks().picture_view_size = saved;
 }
 
 }  // namespace

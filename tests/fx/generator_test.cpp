@@ -5,6 +5,7 @@
 #include "document/crt_random.h"
 #include "generator_records.h"
 #include "particles/core/air_brush.h"
+#include "particles/core/origin_clock.h"
 
 namespace zv::test {
 namespace {
@@ -244,6 +245,56 @@ TEST(QuadLayersTest, CountsCapacityAndBounds) {
   std::vector<QuadRect> all;
   layers.AppendRects(&all);
   EXPECT_EQ(all.size(), 6u);
+}
+
+}  // namespace
+}  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST(OriginClock, StepsAreCappedScaledAndNeverNegative) {
+  OriginClock clock;
+  EXPECT_FLOAT_EQ(clock.Advance(0.1f, 2.0f), 0.2f);
+  EXPECT_FLOAT_EQ(clock.Advance(5.0f, 2.0f), 0.4f);  // a gap counts 0.2 s
+  EXPECT_FLOAT_EQ(clock.Advance(1.0f, 2.0f), 0.0f);  // ran back
+  EXPECT_FLOAT_EQ(clock.time, 0.6f);
+}
+
+TEST(OriginClock, EmitsOneElementPerIntervalOfProgressTimesRate) {
+  OriginClock clock;
+  int elements = 0;
+  float progress = 1.0f;
+  // Rate 10 at full progress: one per 0.1 s (strictly more than the interval is needed).
+  EXPECT_EQ(clock.Emit(0.25f, 10.0f, [&] { return progress; }, [&] { ++elements; }), 2);
+  EXPECT_NEAR(clock.accumulator, 0.05f, 1e-6f);
+  // Half progress doubles the interval.
+  progress = 0.5f;
+  EXPECT_EQ(clock.Emit(0.2f, 10.0f, [&] { return progress; }, [&] { ++elements; }), 1);
+  // Progress 0: nothing, while the accumulator grows.
+  progress = 0.0f;
+  EXPECT_EQ(clock.Emit(1.0f, 10.0f, [&] { return progress; }, [&] { ++elements; }), 0);
+  EXPECT_NEAR(clock.accumulator, 1.05f, 1e-5f);
+  // Progress read before each element: it drops to 0 after the first.
+  progress = 1.0f;
+  EXPECT_EQ(clock.Emit(0.0f, 10.0f, [&] { const float p = progress; progress = 0; return p; }, [&] { ++elements; }), 1);
+  EXPECT_EQ(elements, 4);
+}
+
+TEST(TexGenerator, PreviewListsTheImagesWhenThereAreAny) {
+  class Probe final : public KL_TexParticleGenerator {
+   public:
+    KL_ParticleGenerator* Clone() const override { return new Probe(*this); }
+    void Write(WriteContext&) const override {}
+  };
+  Probe g;
+  PreviewInfo info;
+  g.GetPreview(&info, 0);
+  EXPECT_EQ(info.images, nullptr);  // no images: no preview list
+  g.images.push_back(std::make_unique<KL_ImageFileLink>());
+  g.GetPreview(&info, 0);
+  EXPECT_EQ(info.images, &g.images);
+  EXPECT_FLOAT_EQ(info.scale, 1.0f);
 }
 
 }  // namespace
