@@ -63,10 +63,7 @@ void QuadLayers::SetLayerCount(size_t layers) {
 
 void QuadLayers::SetQuadCount(size_t layer, uint32_t n) {
   if (layer >= counts_.size()) return;
-  if (n > capacity_[layer]) {
-    ReserveQuads(layer, n);
-    capacity_[layer] = n;
-  }
+  if (n > capacity_[layer]) capacity_[layer] = ReserveQuads(layer, n);
   rects_[layer].resize(n);
   counts_[layer] = n;
 }
@@ -84,7 +81,7 @@ void QuadLayers::UnlockLayer(size_t layer) {
 }
 
 void QuadLayers::SetQuad(size_t layer, uint32_t index, const Quad& quad) {
-  if (layer >= counts_.size() || !locked_[layer] || index >= counts_[layer]) return;
+  if (layer >= counts_.size() || !locked_[layer] || index >= counts_[layer] || index >= capacity_[layer]) return;
   WriteQuad(layer, index, quad);
   float x0 = quad[0].x, x1 = quad[0].x, y0 = quad[0].y, y1 = quad[0].y;
   for (const auto& v : quad) {
@@ -100,10 +97,12 @@ void QuadLayers::AppendRects(std::vector<QuadRect>* list) const {
   for (const auto& layer : rects_) list->insert(list->end(), layer.begin(), layer.end());
 }
 
-void MemoryQuadLayers::ReserveQuads(size_t layer, uint32_t n) {
+uint32_t MemoryQuadLayers::ReserveQuads(size_t layer, uint32_t n) {
   ++reserve_calls;
+  n = std::min(n, quad_limit);
   if (quads_.size() <= layer) quads_.resize(layer + 1);
   quads_[layer].resize(n);
+  return n;
 }
 
 void MemoryQuadLayers::WriteQuad(size_t layer, uint32_t index, const Quad& quad) {

@@ -5,6 +5,7 @@
 // into locked vertex buffers, MemoryQuadLayers keeps them in memory.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -54,21 +55,25 @@ class QuadLayers {
   // Grows the layer's storage only when n exceeds what it holds; the bounds list always has
   // exactly n entries. An unknown layer is ignored.
   void SetQuadCount(size_t layer, uint32_t n);
-  uint32_t QuadCount(size_t layer) const { return layer < counts_.size() ? counts_[layer] : 0; }
+  // The quads to draw: the count set, or fewer when the storage could not hold them.
+  uint32_t QuadCount(size_t layer) const {
+    return layer < counts_.size() ? std::min(counts_[layer], capacity_[layer]) : 0;
+  }
   uint32_t Capacity(size_t layer) const { return layer < capacity_.size() ? capacity_[layer] : 0; }
   // False for an unknown layer or when its storage cannot be written.
   bool LockLayer(size_t layer);
   void UnlockLayer(size_t layer);
   bool IsLocked(size_t layer) const { return layer < locked_.size() && locked_[layer]; }
   // Writes quad `index` of a locked layer and keeps its bounds; an index beyond the layer's
-  // count is ignored (nothing is written past the storage).
+  // count or its storage is ignored (nothing is written past the storage).
   void SetQuad(size_t layer, uint32_t index, const Quad& quad);
   const std::vector<QuadRect>& Rects(size_t layer) const { return rects_.at(layer); }
   // Every bound of every layer, layer order then quad order.
   void AppendRects(std::vector<QuadRect>* list) const;
 
  protected:
-  virtual void ReserveQuads(size_t layer, uint32_t n) {}
+  // Makes storage for n quads; returns how many it holds (0 when it could make none).
+  virtual uint32_t ReserveQuads(size_t layer, uint32_t n) { return n; }
   virtual bool LockVertices(size_t layer) { return true; }
   virtual void WriteQuad(size_t layer, uint32_t index, const Quad& quad) {}
   virtual void UnlockVertices(size_t layer) {}
@@ -85,10 +90,11 @@ class MemoryQuadLayers final : public QuadLayers {
  public:
   const std::vector<Quad>& Quads(size_t layer) const { return quads_.at(layer); }
   int reserve_calls = 0;
+  uint32_t quad_limit = UINT32_MAX;  // storage that cannot grow beyond this
   bool fail_lock_layer[2] = {false, false};
 
  protected:
-  void ReserveQuads(size_t layer, uint32_t n) override;
+  uint32_t ReserveQuads(size_t layer, uint32_t n) override;
   bool LockVertices(size_t layer) override { return !(layer < 2 && fail_lock_layer[layer]); }
   void WriteQuad(size_t layer, uint32_t index, const Quad& quad) override;
 

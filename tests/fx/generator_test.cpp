@@ -299,3 +299,23 @@ TEST(TexGenerator, PreviewListsTheImagesWhenThereAreAny) {
 
 }  // namespace
 }  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST(QuadLayersTest, StorageThatCannotGrowIsNeverWrittenPast) {
+  MemoryQuadLayers layers;
+  layers.quad_limit = 3;
+  layers.SetLayerCount(1);
+  layers.SetQuadCount(0, 5);
+  EXPECT_EQ(layers.QuadCount(0), 3u);  // only what exists is drawn
+  EXPECT_EQ(layers.Rects(0).size(), 5u);
+  ASSERT_TRUE(layers.LockLayer(0));
+  for (uint32_t i = 0; i < 5; ++i) layers.SetQuad(0, i, MakeQuad(float(i), 0, 0, 1, 1));
+  layers.UnlockLayer(0);
+  EXPECT_EQ(layers.Quads(0).size(), 3u);
+  EXPECT_EQ(layers.Rects(0)[4], QuadRect{});
+}
+
+}  // namespace
+}  // namespace zv::test
