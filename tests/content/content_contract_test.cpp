@@ -46,6 +46,12 @@ const EffectContract kContracts[] = {
      {{"TexW", D3DXPC_SCALAR, D3DXPT_FLOAT, 1, 1},
       {"TexH", D3DXPC_SCALAR, D3DXPT_FLOAT, 1, 1},
       {"Texture", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1, 1}}},
+    {91, "KL_MoveFX",
+     {"Main", "MainFX"},
+     {{"Direction", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 2},
+      {"Scale", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 2},
+      {"Mask", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1, 1},
+      {"Background", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1, 1}}},
 };
 
 class Module {

@@ -1,0 +1,199 @@
+// The generator particles' effect: particles are drawn into an off-screen target
+// ("BlendMask" for one layer, "JoinMask" for several), then the target is laid over the
+// scene by blend mode: "CommonTex" (over), "Blend_ScreenTex" (screen), "Blend_ColorDodgeTex"
+// (colour dodge) and "Blend_SumTex" (added). The target holds premultiplied colour.
+// "Texture1" is the particle sprite, or the target for "CommonTex" and "Blend_SumTex", or
+// the scene behind for the two modes that read it, whose "Texture2" is then the target.
+
+texture Texture1;
+texture Texture2;
+
+sampler2D Sampler1 : register(s0) = sampler_state
+{
+    Texture = <Texture1>;
+    MinFilter = Linear;
+    MagFilter = Linear;
+    MipFilter = None;
+    AddressU = Clamp;
+    AddressV = Clamp;
+};
+
+sampler2D Sampler2 : register(s1) = sampler_state
+{
+    Texture = <Texture2>;
+    MinFilter = Linear;
+    MagFilter = Linear;
+    MipFilter = None;
+    AddressU = Clamp;
+    AddressV = Clamp;
+};
+
+// Sprite x vertex colour, premultiplied, over what the target holds.
+technique BlendMask
+{
+    pass P0
+    {
+        ZEnable = false;
+        ZWriteEnable = false;
+        AlphaBlendEnable = true;
+        SrcBlend = One;
+        DestBlend = InvSrcAlpha;
+        AlphaTestEnable = false;
+        CullMode = None;
+        Lighting = false;
+        VertexShader = NULL;
+        PixelShader = asm
+        {
+            ps_2_0
+            dcl v0
+            dcl t0.xy
+            dcl_2d s0
+            texld r0, t0, s0
+            mul r0, r0, v0
+            mul r0.rgb, r0, r0.a
+            mov oC0, r0
+        };
+    }
+}
+
+// The same for each layer in turn: later layers join over earlier ones.
+technique JoinMask
+{
+    pass P0
+    {
+        ZEnable = false;
+        ZWriteEnable = false;
+        AlphaBlendEnable = true;
+        SrcBlend = One;
+        DestBlend = InvSrcAlpha;
+        AlphaTestEnable = false;
+        CullMode = None;
+        Lighting = false;
+        VertexShader = NULL;
+        PixelShader = asm
+        {
+            ps_2_0
+            dcl v0
+            dcl t0.xy
+            dcl_2d s0
+            texld r0, t0, s0
+            mul r0, r0, v0
+            mul r0.rgb, r0, r0.a
+            mov oC0, r0
+        };
+    }
+}
+
+// The target over the scene.
+technique CommonTex
+{
+    pass P0
+    {
+        ZEnable = false;
+        ZWriteEnable = false;
+        AlphaBlendEnable = true;
+        SrcBlend = One;
+        DestBlend = InvSrcAlpha;
+        AlphaTestEnable = false;
+        CullMode = None;
+        Lighting = false;
+        VertexShader = NULL;
+        PixelShader = asm
+        {
+            ps_2_0
+            dcl t0.xy
+            dcl_2d s0
+            texld r0, t0, s0
+            mov oC0, r0
+        };
+    }
+}
+
+// 1 - (1 - scene)(1 - particles), written in place of the scene.
+technique Blend_ScreenTex
+{
+    pass P0
+    {
+        ZEnable = false;
+        ZWriteEnable = false;
+        AlphaBlendEnable = false;
+        AlphaTestEnable = false;
+        CullMode = None;
+        Lighting = false;
+        VertexShader = NULL;
+        PixelShader = asm
+        {
+            ps_2_0
+            def c0, 1.0, 0.0, 0.0, 0.0
+            dcl t0.xy
+            dcl_2d s0
+            dcl_2d s1
+            texld r0, t0, s0
+            texld r1, t0, s1
+            add r2.rgb, c0.x, -r0
+            add r3.rgb, c0.x, -r1
+            mul r2.rgb, r2, r3
+            add r0.rgb, c0.x, -r2
+            mov r0.a, c0.x
+            mov oC0, r0
+        };
+    }
+}
+
+// scene / (1 - particles), each channel saturated, written in place of the scene.
+technique Blend_ColorDodgeTex
+{
+    pass P0
+    {
+        ZEnable = false;
+        ZWriteEnable = false;
+        AlphaBlendEnable = false;
+        AlphaTestEnable = false;
+        CullMode = None;
+        Lighting = false;
+        VertexShader = NULL;
+        PixelShader = asm
+        {
+            ps_2_0
+            def c0, 1.0, 0.0, 0.003921569, 0.0
+            dcl t0.xy
+            dcl_2d s0
+            dcl_2d s1
+            texld r0, t0, s0
+            texld r1, t0, s1
+            add r2.rgb, c0.x, -r1
+            max r2.rgb, r2, c0.z
+            rcp r3.x, r2.x
+            rcp r3.y, r2.y
+            rcp r3.z, r2.z
+            mul_sat r0.rgb, r0, r3
+            mov r0.a, c0.x
+            mov oC0, r0
+        };
+    }
+}
+
+// The target added to the scene.
+technique Blend_SumTex
+{
+    pass P0
+    {
+        ZEnable = false;
+        ZWriteEnable = false;
+        AlphaBlendEnable = true;
+        SrcBlend = One;
+        DestBlend = One;
+        AlphaTestEnable = false;
+        CullMode = None;
+        Lighting = false;
+        VertexShader = NULL;
+        PixelShader = asm
+        {
+            ps_2_0
+            dcl t0.xy
+            dcl_2d s0
+            texld r0, t0, s0
+            mov oC0, r0
+        };
+    }
+}

@@ -1,0 +1,153 @@
+#include "effects/core/fx_constructor.h"
+
+#include <cmath>
+#include <random>
+
+#include "document/io_item.h"
+#include "document/params_io.h"
+#include "render/core/noise.h"
+
+namespace zv {
+namespace {
+
+Guid RandomGuid() {
+  static std::random_device device;
+  Guid g;
+  g.data1 = device();
+  g.data2 = static_cast<uint16_t>(device());
+  g.data3 = static_cast<uint16_t>((device() & 0x0FFFu) | 0x4000u);
+  for (auto& b : g.data4) b = static_cast<uint8_t>(device());
+  g.data4[0] = static_cast<uint8_t>((g.data4[0] & 0x3Fu) | 0x80u);
+  return g;
+}
+
+GuidSource g_guid_source = &RandomGuid;
+BrushObjFactory g_brush_factory = nullptr;
+
+}  // namespace
+
+void SetGuidSource(GuidSource source) { g_guid_source = source ? source : &RandomGuid; }
+Guid NewGuid() { return g_guid_source(); }
+void SetBrushObjFactory(BrushObjFactory factory) { g_brush_factory = factory; }
+
+KL_FX_Constructor::KL_FX_Constructor() { mask_key.guid = NewGuid(); }
+
+// Every parameter copied by value (scaled views recomputed by their copy constructors); the
+// clone shares the description's mask key.
+KL_FX_Constructor::KL_FX_Constructor(const KL_FX_Constructor& other)
+    : KL_ABObj_Constructor(other), speed(other.speed), background_mode(other.background_mode),
+      effect_link(other.effect_link), scale(other.scale), reserved(other.reserved),
+      mask_key(other.mask_key) {
+  speed.step = other.speed.step;
+  speed.time = other.speed.time;
+  speed.last = other.speed.last;
+  for (int i = 0; i < 4; ++i) covered.corners[i].Assign(other.covered.corners[i].Get());
+}
+
+void KL_FX_Constructor::AddCoveredRect(std::vector<CoveredRect>* list) const {
+  const Vec3 a = covered.corners[0].Get();
+  const Vec3 d = covered.corners[3].Get();
+  list->push_back({a.x, a.y, d.x - a.x, d.y - a.y});
+}
+
+MRV_RenderObj* KL_FX_Constructor::CreateRuntimeObject() {
+  if (!g_brush_factory) return nullptr;
+  return g_brush_factory(Clone());
+}
+
+void KL_FX_Constructor::NewMaskKey() { mask_key = MaskKey{NewGuid(), u"", true}; }
+
+void KL_FX_Constructor::Advance(float t) { speed.Advance(t); }
+
+float KL_FX_Constructor::Wave(int32_t kind) const {
+  const float t = speed.time;
+  switch (kind) {
+    case kWaveTriangle: {
+      const float p = t / 6.2831855f;
+      float f = p - std::floor(p);
+      if (f > 0.5f) f = 1.0f - f;
+      return (f - 0.25f) * 4.0f;
+    }
+    case kWaveSine:
+      return std::sin(t);
+    case kWaveNoise:
+      return static_cast<float>(OctaveNoise1D(3, t * 50.0, 75.0, 0.5));
+    default:
+      return 0.0f;
+  }
+}
+
+void KL_FX_Constructor::FullScale(float w, float h, float out[2]) const {
+  const float s = scale.Result();
+  out[0] = w / h / s;
+  out[1] = 1.0f / s;
+}
+
+void KL_FX_Constructor::CommonScale(float w, float h, float out[4]) const {
+  const float s = scale.Result();
+  const float a = w / h;
+  out[0] = a / s;
+  out[1] = 1.0f / s;
+  out[2] = s / a;
+  out[3] = s;
+}
+
+void KL_FX_Constructor::RenderFull(FxDrawTarget& target) const {
+  target.SetTechnique(MainTechnique());
+  float s[2];
+  FullScale(target.PictureWidth(), target.PictureHeight(), s);
+  target.SetFloatArray("Scale", s, 2);
+  target.SetTexture("Mask", FxTexture::Mask);
+  target.SetTexture("Background", FxTexture::Background);
+  target.DrawPictureQuad();
+}
+
+void KL_FX_Constructor::SetCommonParams(FxDrawTarget& target) const {
+  float s[4];
+  CommonScale(target.PictureWidth(), target.PictureHeight(), s);
+  target.SetFloatArray("Scale", s, 4);
+  target.SetTexture("Mask", FxTexture::Mask);
+  target.SetTexture("Background", FxTexture::Background);
+  target.SetTechnique(MainTechnique());
+}
+
+void KL_FX_Constructor::DrawCovered(FxDrawTarget& target) const {
+  if (background_mode.Get() == 0) {
+    target.SetTechnique("Main");
+    target.DrawGrid();
+  } else {
+    target.SetTechnique("MainFX");
+    target.DrawPictureQuad();
+  }
+}
+
+bool KL_FX_Constructor::Read(ReadContext& ctx, int32_t v) {
+  ctx.archive->ReadUInt(&speed.Value());
+  ctx.archive->ReadParamValue(&background_mode.Value());
+  ReadGuid(ctx, &mask_key.guid);
+  ctx.archive->ReadWString(&mask_key.name);
+  ctx.archive->ReadBool(&mask_key.flag);
+  ReadFileLink(ctx, &effect_link);
+  if (v >= 2) scale.Set(ctx.UInt());
+  if (v >= 3) {
+    ReadStored(ctx, covered);
+    ctx.archive->ReadParamValue(&reserved.Value());
+  }
+  return KL_ABObj_Constructor::Read(ctx, ReadLevelVersion(ctx));
+}
+
+void KL_FX_Constructor::WriteLevel(WriteContext& ctx) const {
+  WriteLevelHeader(ctx, kTag, kVersion);
+  ctx.archive->WriteUInt(speed.Get());
+  ctx.archive->WriteParamValue(background_mode.Get());
+  WriteGuid(ctx, mask_key.guid);
+  ctx.archive->WriteWString(mask_key.name);
+  ctx.archive->WriteBool(mask_key.flag);
+  WriteFileLink(ctx, effect_link);
+  ctx.archive->WriteUInt(scale.Get());
+  WriteStored(ctx, covered);
+  ctx.archive->WriteParamValue(reserved.Get());
+  KL_ABObj_Constructor::WriteLevel(ctx);
+}
+
+}  // namespace zv

@@ -1,0 +1,100 @@
+// KL_FX_Constructor: the stored description every shader effect derives from. It owns the
+// effect clock, the link to the compiled effect, the pattern scale, the covered area, the
+// background mode and the key of the mask painted for it.
+//
+// Device objects (the compiled effect, the mask texture, the grid buffers) belong to the
+// drawing layer, which builds the run-time object through the factory installed with
+// SetBrushObjFactory and sets the values computed here on the effect by name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/abobj_constructor.h"
+#include "document/file_link.h"
+#include "document/guid.h"
+#include "document/media_params.h"
+#include "effects/core/fx_draw_target.h"
+
+namespace zv {
+
+// Key of a texture kept by the resource manager under a GUID.
+struct MaskKey {
+  Guid guid;
+  std::u16string name;
+  bool flag = true;
+  friend bool operator==(const MaskKey&, const MaskKey&) = default;
+};
+
+// Fresh GUIDs for mask keys. Windows code installs CoCreateGuid; until then a random GUID
+// of version 4 is made from std::random_device.
+using GuidSource = Guid (*)();
+void SetGuidSource(GuidSource source);
+Guid NewGuid();
+
+class KL_FX_Constructor;
+// Makes the run-time object around a clone (which it then owns); installed by the
+// drawing layer. Without one no run-time object is made.
+using BrushObjFactory = MRV_RenderObj* (*)(KL_FX_Constructor* clone);
+void SetBrushObjFactory(BrushObjFactory factory);
+
+// The shape functions of Wave(kind).
+enum WaveKind : int32_t { kWaveTriangle = 2, kWaveSine = 3, kWaveNoise = 4 };
+
+class KL_FX_Constructor : public KL_ABObj_Constructor {
+ public:
+  static constexpr char16_t kTag[] = u"KL_FX_Constructor";
+  static constexpr int32_t kVersion = 3;
+
+  KL_FX_Constructor();
+  KL_FX_Constructor(const KL_FX_Constructor& other);
+
+  // Scene-object operations.
+  // {corner 0 x, corner 0 y, corner 3 x - corner 0 x, corner 3 y - corner 0 y}: left, top,
+  // width, height, in the order the base's own rectangle uses the four fields.
+  void AddCoveredRect(std::vector<CoveredRect>* list) const override;
+  MRV_RenderObj* CreateRuntimeObject() override;
+  void NewMaskKey() override;
+  bool YesNoQuery() const override { return false; }
+
+  // Effect clock: last follows a time that runs back; a step is at most 0.2 s, times speed.
+  virtual void Advance(float t);
+  virtual bool UsesBackground() const { return background_mode.Get() != 0; }
+  // Sets the effect's values and draws; each effect class supplies it.
+  virtual void Render(FxDrawTarget& target) = 0;
+  virtual KL_FX_Constructor* Clone() const = 0;
+
+  // The common drawing steps. RenderFull: "Scale", "Mask", "Background", then the effect
+  // over the whole picture. SetCommonParams: the four-value "Scale", "Mask", "Background"
+  // and the technique, no drawing. DrawCovered: "Main" on the grid without a background,
+  // else "MainFX" over the whole picture.
+  void RenderFull(FxDrawTarget& target) const;
+  void SetCommonParams(FxDrawTarget& target) const;
+  void DrawCovered(FxDrawTarget& target) const;
+
+  // A shape value of the effect time (triangle, sine, noise; 0 for other kinds).
+  float Wave(int32_t kind) const;
+  // The technique of the whole-picture and covered drawing: "MainFX" with a background.
+  const char* MainTechnique() const { return background_mode.Get() != 0 ? "MainFX" : "Main"; }
+  // "Scale" of RenderFull: {w / h / s, 1 / s}; of SetCommonParams: {a / s, 1 / s, s / a, s}.
+  void FullScale(float width, float height, float out[2]) const;
+  void CommonScale(float width, float height, float out[4]) const;
+
+  bool Read(ReadContext& ctx, int32_t version);
+  void WriteLevel(WriteContext& ctx) const;
+
+  float Step() const { return speed.step; }
+  float Time() const { return speed.time; }
+  float Last() const { return speed.last; }
+
+  MediaSpeedParam speed;                  // its clock (step, time, last) is the effect clock
+  MediaParamT<int32_t> background_mode;   // nonzero: "MainFX" over the whole picture
+  KL_HLSLEffectFile effect_link;
+  UINTSclaleTo<float> scale{50, 0.02f};   // "Scale"
+  MediaQuad covered;                      // left-top, left-bottom, right-top, right-bottom
+  MediaParamTB<int32_t> reserved;         // stored and copied only
+  MaskKey mask_key;
+};
+
+}  // namespace zv

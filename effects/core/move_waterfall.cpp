@@ -1,0 +1,158 @@
+#include "effects/core/move_waterfall.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "document/timeline.h"
+
+namespace zv {
+
+float TimeLineValue(const MRV_RenderObjData& data) {
+  const MRV_Timing* line = data.timing.TimeLine();
+  return line ? line->GetValue() : 1.0f;
+}
+
+KL_MoveFX::KL_MoveFX() {
+  amount.SetScale(0.0002f, 0.0f);
+  amount.Assign(50);
+  amount.Recompute();
+  effect_link = KL_HLSLEffectFile(kMoveFXEffectNumber, kCommonResourceModule);
+  speed.SetScale(0.02f, 0.0f);
+  speed.Assign(50);
+  speed.Recompute();
+}
+
+void KL_MoveFX::Advance(float t) {
+  KL_FX_Constructor::Advance(t);
+  const float a = amount.Result();
+  const float b = back_amount.Result();
+  const int32_t m = motion_mode.Get();
+  float e;
+  if (m > 1)
+    e = Wave(m) * (a + b) * 0.5f + (a - b) * 0.5f;
+  else
+    e = m == 0 ? a : -a;
+  const float v = TimeLineValue(*this);
+  offset_[0] = -v * Direction().x * e;
+  offset_[1] = -v * Direction().y * e;
+}
+
+void KL_MoveFX::Render(FxDrawTarget& target) {
+  target.SetFloatArray("Direction", offset_, 2);
+  RenderFull(target);
+}
+
+bool KL_MoveFX::Read(ReadContext& ctx, int32_t v) {
+  ctx.archive->ReadParamValue(&motion_mode.Value());
+  if (v >= 2) back_amount.Set(ctx.UInt());
+  const bool ok = KL_DirectionBased::Read(ctx, ReadLevelVersion(ctx));
+  if (v == 1) {
+    // Older records had one amplitude for both directions.
+    back_amount.Assign(amount.Get());
+    back_amount.SetScale(amount.Scale(), amount.Offset());
+  }
+  if (v <= 2) {
+    // Stored modes 0 and 1 were the sine and noise motions before the constant ones existed.
+    motion_mode.Undo().PushHistory();
+    motion_mode.Set(motion_mode.Get() + 3);
+  }
+  return ok;
+}
+
+void KL_MoveFX::WriteLevel(WriteContext& ctx) const {
+  WriteLevelHeader(ctx, kTag, kVersion);
+  ctx.archive->WriteParamValue(motion_mode.Get());
+  ctx.archive->WriteUInt(back_amount.Get());
+  KL_DirectionBased::WriteLevel(ctx);
+}
+
+KL_WaterfallFX::KL_WaterfallFX() {
+  amount.SetScale(0.004f, 0.0f);
+  speed.SetScale(0.02f, 0.0f);
+}
+
+void KL_WaterfallFX::PrepareLayers() { layers_.resize(layer_count.Get()); }
+
+// Each layer runs the same sawtooth phase 1/n behind the previous one: it slides one cycle's
+// distance and fades in and out as a triangle of its phase.
+void KL_WaterfallFX::Advance(float t) {
+  KL_FX_Constructor::Advance(t);
+  const float time = Time();
+  const float dx = Direction().x, dy = Direction().y;
+  const float a = amount.Result();
+  const float o = opacity.Result();
+  const float stride = layers_.empty() ? 0.0f : 1.0f / static_cast<float>(layers_.size());
+  float p = time;
+  for (auto& layer : layers_) {
+    const float f = p - std::trunc(p);
+    layer = {-dx * f * a, -dy * f * a, (1.0f - std::fabs(2.0f * f - 1.0f)) * o};
+    p += stride;
+  }
+  const float s = scale.Result();
+  noise_shift_[0] = -dx * 0.1f * time / s;
+  noise_shift_[1] = -dy * 0.1f * time / s;
+}
+
+void KL_WaterfallFX::Render(FxDrawTarget& target) {
+  target.SetTexture("Mask", FxTexture::Mask);
+  target.SetTexture("Background", FxTexture::Background);
+  if (hidden.Get() != 0) return;
+  if (HasNoisePass()) {
+    target.SetTexture("NoiseMap", FxTexture::NoiseMap);
+    target.SetTechnique("Noise");
+    target.SetFloatArray("noise_shift", noise_shift_, 2);
+    float bump[2];
+    BumpScale(target.PictureWidth(), target.PictureHeight(), bump);
+    target.SetFloatArray("bump_scale", bump, 2);
+    target.SetFloat("noise_amplitude", noise_amplitude.Result());
+    target.DrawGrid();
+  }
+  if (layers_.empty()) return;
+  target.SetTechnique("ColorWaves");
+  float color[3];
+  BaseColor(color);
+  target.SetFloatArray("base_color", color, 3);
+  target.SetFloat("treshold", threshold.Result());
+  for (const auto& layer : layers_) {
+    const float shift[2] = {layer.shift_x, layer.shift_y};
+    target.SetFloatArray("shift", shift, 2);
+    target.SetFloat("transluency", layer.translucency);
+    target.DrawGrid();
+  }
+}
+
+void KL_WaterfallFX::BaseColor(float out[3]) const {
+  const uint32_t c = base_color.Get();
+  out[0] = static_cast<float>(c & 0xFFu) / 255.0f;
+  out[1] = static_cast<float>((c >> 8) & 0xFFu) / 255.0f;
+  out[2] = static_cast<float>((c >> 16) & 0xFFu) / 255.0f;
+}
+
+bool KL_WaterfallFX::Read(ReadContext& ctx, int32_t) {
+  opacity.Set(ctx.UInt());
+  ctx.archive->ReadUInt(&layer_count.Value());
+  noise_amplitude.Set(ctx.UInt());
+  spare.Set(ctx.UInt());
+  threshold.Set(ctx.UInt());
+  ReadFileLink(ctx, &noise_image);
+  int32_t color = 0;
+  ctx.archive->ReadInt(&color);
+  base_color.Assign(static_cast<uint32_t>(color));
+  ctx.archive->ReadParamValue(&hidden.Value());
+  return KL_DirectionBased::Read(ctx, ReadLevelVersion(ctx));
+}
+
+void KL_WaterfallFX::WriteLevel(WriteContext& ctx) const {
+  WriteLevelHeader(ctx, kTag, kVersion);
+  ctx.archive->WriteUInt(opacity.Get());
+  ctx.archive->WriteUInt(layer_count.Get());
+  ctx.archive->WriteUInt(noise_amplitude.Get());
+  ctx.archive->WriteUInt(spare.Get());
+  ctx.archive->WriteUInt(threshold.Get());
+  WriteFileLink(ctx, noise_image);
+  ctx.archive->WriteInt(static_cast<int32_t>(base_color.Get()));
+  ctx.archive->WriteParamValue(hidden.Get());
+  KL_DirectionBased::WriteLevel(ctx);
+}
+
+}  // namespace zv

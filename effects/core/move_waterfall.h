@@ -1,0 +1,96 @@
+// Two direction-based effects: the move effect shifts the background along its direction by
+// a constant or oscillating amount; the waterfall slides translucent copies of the
+// background along its direction in staggered phases, optionally after a scrolling bump
+// pass. Advance computes everything the drawing layer sets on the effect.
+#pragma once
+
+#include <vector>
+
+#include "effects/core/fx_bases.h"
+
+namespace zv {
+
+// The current value of the description's time line (1 without one).
+float TimeLineValue(const MRV_RenderObjData& data);
+
+inline constexpr int32_t kMoveFXEffectNumber = 91;
+inline constexpr char16_t kCommonResourceModule[] = u"common_res.dll";
+
+class KL_MoveFX : public KL_DirectionBased {
+ public:
+  static constexpr char16_t kTag[] = u"KL_MoveFX";
+  static constexpr int32_t kVersion = 3;
+
+  KL_MoveFX();
+  KL_MoveFX(const KL_MoveFX&) = default;
+
+  void Advance(float t) override;
+  // "Direction", then the whole picture.
+  void Render(FxDrawTarget& target) override;
+  KL_MoveFX* Clone() const override { return new KL_MoveFX(*this); }
+
+  // "Direction".
+  const float* Offset() const { return offset_; }
+
+  bool Read(ReadContext& ctx, int32_t version);
+  void WriteLevel(WriteContext& ctx) const;
+  void Write(WriteContext& ctx) const override { WriteLevel(ctx); }
+
+  // 0 forward, 1 backward, 2 triangle, 3 sine, 4 noise.
+  MediaParamT<int32_t> motion_mode;
+  UINTSclaleTo<float> back_amount{0, 0.0002f};
+
+ private:
+  float offset_[2] = {0, 0};
+};
+
+// One flowing copy of the background.
+struct WaterfallLayer {
+  float shift_x = 0, shift_y = 0;  // "shift"
+  float translucency = 0;          // "transluency"
+  friend bool operator==(const WaterfallLayer&, const WaterfallLayer&) = default;
+};
+
+class KL_WaterfallFX : public KL_DirectionBased {
+ public:
+  static constexpr char16_t kTag[] = u"KL_WaterfallFX";
+  static constexpr int32_t kVersion = 1;
+
+  KL_WaterfallFX();
+  KL_WaterfallFX(const KL_WaterfallFX&) = default;
+
+  // The device-free part of the set-up: one zeroed record per layer.
+  void PrepareLayers();
+  void Advance(float t) override;
+  // "Mask" and "Background"; unless hidden, the noise pass (when it has an amplitude) and
+  // one colour-wave pass per layer, all on the grid.
+  void Render(FxDrawTarget& target) override;
+  KL_WaterfallFX* Clone() const override { return new KL_WaterfallFX(*this); }
+
+  const std::vector<WaterfallLayer>& Layers() const { return layers_; }
+  const float* NoiseShift() const { return noise_shift_; }  // "noise_shift"
+  bool HasNoisePass() const { return noise_amplitude.Get() > 0; }
+  // "bump_scale": (W / H / s, 1 / s).
+  void BumpScale(float width, float height, float out[2]) const { FullScale(width, height, out); }
+  // "base_color": (R, G, B) / 255 of the COLORREF.
+  void BaseColor(float out[3]) const;
+
+  bool Read(ReadContext& ctx, int32_t version);
+  void WriteLevel(WriteContext& ctx) const;
+  void Write(WriteContext& ctx) const override { WriteLevel(ctx); }
+
+  UINTSclaleTo<float> opacity{0, -0.01f, 1.0f};        // peak translucency of a layer
+  MediaParamT<uint32_t> layer_count;
+  UINTSclaleTo<float> noise_amplitude{0, 0.0001f};     // "noise_amplitude"
+  UINTSclaleTo<float> spare{0, 1.0f};                  // stored and copied only
+  UINTSclaleTo<float> threshold{0, -0.001f, 1.0f};     // "treshold"
+  KL_ImageFileLink noise_image;                        // "NoiseMap"
+  SmartCOLORREF base_color{0};                         // "base_color"
+  MediaParamT<int32_t> hidden;                         // nonzero: textures set, nothing drawn
+
+ private:
+  std::vector<WaterfallLayer> layers_;
+  float noise_shift_[2] = {0, 0};
+};
+
+}  // namespace zv

@@ -1,0 +1,101 @@
+// KL_ParticleGenerator: the base description of the generator family. It owns the stored
+// emitters and the live particles, steps every life process once per frame, and gives the
+// birth rule along moving emitters.
+#pragma once
+
+#include <cstdint>
+#include <list>
+
+#include "document/abobj_constructor.h"
+#include "document/media_params.h"
+#include "particles/core/generator_draw_target.h"
+#include "particles/core/generator_particle.h"
+#include "particles/core/quad_layers.h"
+
+namespace zv {
+
+// A list of particles that keeps the nodes of the dead ones for the next births: once it
+// has held as many particles as it will hold, births and deaths allocate nothing.
+class ParticleList {
+ public:
+  using Iterator = std::list<GeneratorParticle>::iterator;
+  using ConstIterator = std::list<GeneratorParticle>::const_iterator;
+
+  ParticleList() = default;
+  ParticleList(const ParticleList& other) : live_(other.live_) {}
+  ParticleList& operator=(const ParticleList& other) {
+    live_ = other.live_;
+    return *this;
+  }
+
+  // A particle at `at` appended to the list (a spare node when there is one).
+  GeneratorParticle& Append(Vec3 at);
+  // Runs every particle's processes; the ones that end go to the spare nodes.
+  void Step(float dt);
+  void Clear() { spare_.splice(spare_.end(), live_); }
+
+  size_t size() const { return live_.size(); }
+  bool empty() const { return live_.empty(); }
+  Iterator begin() { return live_.begin(); }
+  Iterator end() { return live_.end(); }
+  ConstIterator begin() const { return live_.begin(); }
+  ConstIterator end() const { return live_.end(); }
+  GeneratorParticle& front() { return live_.front(); }
+  const GeneratorParticle& front() const { return live_.front(); }
+  GeneratorParticle& back() { return live_.back(); }
+
+ private:
+  std::list<GeneratorParticle> live_;
+  std::list<GeneratorParticle> spare_;
+};
+
+class KL_ParticleGenerator;
+// Makes the run-time object around a clone (which it then owns); installed by the drawing
+// layer. Without one no run-time object is made.
+using ParticlesObjFactory = MRV_RenderObj* (*)(KL_ParticleGenerator* clone);
+void SetParticlesObjFactory(ParticlesObjFactory factory);
+
+// The object's time line value (1 without a time line).
+float TimeLineValueOf(const MRV_RenderObjData& data);
+
+class KL_ParticleGenerator : public KL_ABObj_Constructor {
+ public:
+  static constexpr char16_t kTag[] = u"KL_ParticleGenerator";
+  static constexpr int32_t kVersion = 3;
+
+  KL_ParticleGenerator();
+  KL_ParticleGenerator(const KL_ParticleGenerator& other);
+
+  MRV_RenderObj* CreateRuntimeObject() override;
+
+  // One frame at local time t: the time step, then every process of the emitters and of
+  // the particles. `layers` is the run-time object's quad store (null without one).
+  virtual void Update(float t, QuadLayers* layers);
+  // Draws the layers written by Update.
+  virtual void Render(GeneratorDrawTarget& target, const QuadLayers& layers) {}
+  // The device-free part of preparing the run-time object (layers, start processes).
+  virtual void PrepareRuntime(QuadLayers* layers) {}
+  virtual bool HitTest(float x, float y) const { return false; }
+  virtual bool NeedsBackground() const { return false; }
+  virtual void InitParticle(GeneratorParticle& particle, const GeneratorParticle& emitter);
+  virtual KL_ParticleGenerator* Clone() const = 0;
+
+  // The time step of the generator clock (time ran back: 0; at most 0.2 s; times 1.0).
+  float StepClock(float t) { return time_scale.Advance(t); }
+  // The birth rule: whole births due since the last, spread along each emitter's path.
+  void Births(float t);
+
+  bool Read(ReadContext& ctx, int32_t version);
+  void WriteLevel(WriteContext& ctx) const;
+
+  UINTSclaleTo<float> lifetime;      // seconds
+  PerSecondCounter rate;             // births per second; `last` is the time of the last birth
+  UINTSclaleTo<float> spread;        // per leaf
+  UINTSclaleTo<float> speed;         // largest initial speed
+  MediaParamT<int32_t> emit;         // nonzero: the birth rule runs
+  MediaSpeedParam time_scale;        // never stored: 1.0; its clock is the generator clock
+  ParticleList emitters;
+  ParticleList particles;
+};
+
+}  // namespace zv

@@ -1,0 +1,160 @@
+#include "particles/core/tex_particle_generator.h"
+
+#include <cmath>
+#include <random>
+
+
+namespace zv {
+namespace {
+
+Guid RandomGuid() {
+  static std::random_device device;
+  Guid g;
+  g.data1 = device();
+  g.data2 = static_cast<uint16_t>(device());
+  g.data3 = static_cast<uint16_t>((device() & 0x0FFFu) | 0x4000u);
+  for (auto& b : g.data4) b = static_cast<uint8_t>(device());
+  g.data4[0] = static_cast<uint8_t>((g.data4[0] & 0x3Fu) | 0x80u);
+  return g;
+}
+
+void CopyColour(ColorAlphaParam& to, const ColorAlphaParam& from) {
+  to.color.Assign(from.color.Get());
+  to.transparency = from.transparency;
+}
+
+void ReadColour(ReadContext& ctx, ColorAlphaParam& c) {
+  int32_t value = 0;
+  ctx.archive->ReadInt(&value);
+  c.color.Assign(static_cast<uint32_t>(value));
+  c.transparency.Set(ctx.UInt());
+}
+
+void WriteColour(WriteContext& ctx, const ColorAlphaParam& c) {
+  ctx.archive->WriteInt(static_cast<int32_t>(c.color.Get()));
+  ctx.archive->WriteUInt(c.transparency.Get());
+}
+
+}  // namespace
+
+const char* CompositeTechnique(int32_t blendMode) {
+  switch (blendMode) {
+    case 0: return "CommonTex";
+    case 1: return "Blend_ScreenTex";
+    case 2: return "Blend_ColorDodgeTex";
+    case 3: return "Blend_SumTex";
+    default: return nullptr;
+  }
+}
+
+void SetParticleQuad(QuadLayers& layers, size_t layer, uint32_t index, const GeneratorParticle& p,
+                     float sizeScale, float alphaScale, const ColorAlphaParam& colour) {
+  const float side = p.channels[kChSize] * sizeScale;
+  Quad q = MakeQuad(p.position.x, p.position.y, p.position.z, side, side);
+  SetQuadColor(q, PackColor(colour, p.channels[kChOpacity] * alphaScale));
+  layers.SetQuad(layer, index, q);
+}
+
+void SetParticleQuadRotated(QuadLayers& layers, uint32_t index, const GeneratorParticle& p, float wScale,
+                            float hScale, float alphaScale, const ColorAlphaParam& colour) {
+  // (x, y) turned about z as D3DXMatrixRotationZ turns a row vector.
+  const float c = std::cos(p.channels[kChAngle]), s = std::sin(p.channels[kChAngle]);
+  const float w = p.channels[kChSize] * wScale, h = p.channels[kChSize] * hScale;
+  const Vec3 right{w * c, w * s, 0};
+  const Vec3 up{-h * s, h * c, 0};
+  Quad q = MakeAxisQuad(p.position, right, up, 1.0f);
+  SetQuadColor(q, PackColor(colour, p.channels[kChOpacity] * alphaScale));
+  layers.SetQuad(0, index, q);
+}
+
+void KL_TexParticleGenerator::RenderSingleLayer(GeneratorDrawTarget& target, const QuadLayers& layers,
+                                                GeneratorTexture texture) const {
+  const uint32_t count = layers.QuadCount(0);
+  if (!target.HasEffect()) {
+    target.SetStageTexture(texture);
+    target.DrawLayer(0, false, 0, count);
+    return;
+  }
+  target.SetTechnique("BlendMask");
+  target.BeginTarget(0x00000000u);
+  target.SetTexture("Texture1", texture);
+  target.DrawLayer(0, true, 0, count);
+  target.EndTarget();
+  Composite(target);
+}
+
+void KL_TexParticleGenerator::RenderLayers(GeneratorDrawTarget& target, const QuadLayers& layers,
+                                           size_t last) const {
+  if (!target.HasEffect()) return;
+  target.SetTechnique("JoinMask");
+  target.BeginTarget(0x00FFFFFFu);  // white, alpha 0
+  for (size_t i = 0; i <= last; ++i) {
+    target.SetTexture("Texture1", {GeneratorTexture::Layer, i});
+    target.DrawLayer(i, true, 0, layers.QuadCount(i));
+  }
+  target.EndTarget();
+}
+
+void KL_TexParticleGenerator::Composite(GeneratorDrawTarget& target) const {
+  if (!target.HasEffect()) return;
+  const int32_t mode = blend_mode.Get();
+  if (const char* technique = CompositeTechnique(mode)) {
+    target.SetTechnique(technique);
+    if (CompositeReadsBackground(mode)) {
+      target.SetTexture("Texture1", {GeneratorTexture::Background, 0});
+      target.SetTexture("Texture2", {GeneratorTexture::Target, 0});
+    } else {
+      target.SetTexture("Texture1", {GeneratorTexture::Target, 0});
+    }
+  }
+  target.DrawPictureQuad();
+}
+
+KL_TexParticleGenerator::KL_TexParticleGenerator() : target_guid(RandomGuid()) {}
+
+KL_TexParticleGenerator::KL_TexParticleGenerator(const KL_TexParticleGenerator& other)
+    : KL_ParticleGenerator(other), effect_file(other.effect_file), blend_mode(other.blend_mode),
+      int2(other.int2), int3(other.int3), texture_source(other.texture_source),
+      target_guid(other.target_guid), target_name(other.target_name), target_flag(other.target_flag) {
+  for (const auto& link : other.images) images.push_back(std::make_unique<KL_ImageFileLink>(*link));
+  CopyColour(colour1, other.colour1);
+  CopyColour(colour2, other.colour2);
+}
+
+void KL_TexParticleGenerator::GetPreview(PreviewInfo* out, int) const {
+  *out = PreviewInfo{};
+  out->images = images.empty() ? nullptr : &images;
+  out->scale = 1.0f;
+}
+
+bool KL_TexParticleGenerator::Read(ReadContext& ctx, int32_t v) {
+  ReadImageLinks(ctx, &images);
+  ReadFileLink(ctx, &effect_file);
+  ReadColour(ctx, colour1);
+  ReadColour(ctx, colour2);
+  ctx.archive->ReadParamValue(&blend_mode.Value());
+  if (v >= 2) {
+    ctx.archive->ReadParamValue(&int2.Value());
+    ctx.archive->ReadParamValue(&int3.Value());
+  } else {
+    int2.Set(0);
+    int3.Set(0);
+  }
+  if (v >= 3) ctx.archive->ReadInt(&texture_source);
+  return KL_ParticleGenerator::Read(ctx, ReadLevelVersion(ctx));
+}
+
+void KL_TexParticleGenerator::WriteLevel(WriteContext& ctx) const {
+  WriteLevelHeader(ctx, kTag, kVersion);
+  WriteImageLinks(ctx, images);
+  WriteFileLink(ctx, effect_file);
+  WriteColour(ctx, colour1);
+  WriteColour(ctx, colour2);
+  ctx.archive->WriteParamValue(blend_mode.Get());
+  ctx.archive->WriteParamValue(int2.Get());
+  ctx.archive->WriteParamValue(int3.Get());
+  ctx.archive->WriteInt(texture_source);
+  KL_ParticleGenerator::WriteLevel(ctx);
+}
+
+}  // namespace zv

@@ -1,0 +1,61 @@
+// KL_TexParticleGenerator: the textured level every concrete generator derives from: the
+// images of its layers, its effect, two colours, the blend mode of the composite and the
+// key of its off-screen target.
+#pragma once
+
+#include "document/file_link.h"
+#include "document/guid.h"
+#include "particles/core/particle_generator.h"
+
+namespace zv {
+
+// Technique of the composite of the off-screen target for a blend mode; null for a mode
+// outside 0..3 (the last technique set stays).
+const char* CompositeTechnique(int32_t blendMode);
+// Whether that composite reads the scene behind ("Texture1" = the background).
+inline bool CompositeReadsBackground(int32_t blendMode) { return blendMode == 1 || blendMode == 2; }
+
+// A particle's quad scaled by its size, coloured by its opacity (layer `layer`).
+void SetParticleQuad(QuadLayers& layers, size_t layer, uint32_t index, const GeneratorParticle& p,
+                     float sizeScale, float alphaScale, const ColorAlphaParam& colour);
+// Layer 0; the half-axes (size w, 0) and (0, size h) turned by the particle's angle.
+void SetParticleQuadRotated(QuadLayers& layers, uint32_t index, const GeneratorParticle& p, float wScale,
+                            float hScale, float alphaScale, const ColorAlphaParam& colour);
+
+class KL_TexParticleGenerator : public KL_ParticleGenerator {
+ public:
+  static constexpr char16_t kTag[] = u"KL_TexParticleGenerator";
+  static constexpr int32_t kVersion = 3;
+
+  KL_TexParticleGenerator();
+  KL_TexParticleGenerator(const KL_TexParticleGenerator& other);
+
+  void GetPreview(PreviewInfo* out, int reserved) const override;
+  bool NeedsBackground() const override { return CompositeReadsBackground(blend_mode.Get()); }
+
+  // Layer 0 with one texture: into the off-screen target with "BlendMask", then composited;
+  // without an effect, straight onto the scene with the fixed-function stage.
+  void RenderSingleLayer(GeneratorDrawTarget& target, const QuadLayers& layers, GeneratorTexture texture) const;
+  // Layers 0 .. last into the off-screen target with "JoinMask", each with its own texture
+  // (the caller composites). Nothing without an effect.
+  void RenderLayers(GeneratorDrawTarget& target, const QuadLayers& layers, size_t last) const;
+  // The off-screen target over the picture by blend mode. Nothing without an effect.
+  void Composite(GeneratorDrawTarget& target) const;
+
+  bool Read(ReadContext& ctx, int32_t version);
+  void WriteLevel(WriteContext& ctx) const;
+
+  ImageLinkList images;          // layer order
+  KL_HLSLEffectFile effect_file;
+  ColorAlphaParam colour1;
+  ColorAlphaParam colour2;
+  MediaParamT<int32_t> blend_mode;  // 0 common, 1 screen, 2 colour dodge, 3 sum
+  MediaParamT<int32_t> int2;
+  MediaParamT<int32_t> int3;
+  int32_t texture_source = 0;    // nonzero: resource texture sets
+  Guid target_guid;              // key of the off-screen target
+  std::u16string target_name;
+  bool target_flag = true;
+};
+
+}  // namespace zv
