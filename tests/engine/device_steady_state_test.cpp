@@ -2,9 +2,7 @@
 // every operator new of this program is counted while a frame runs.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/allocation_counter.h"
 
 #include "recording_effect.h"
 #include "render/blur_surface.h"
@@ -14,21 +12,6 @@
 #include "render/texture_set.h"
 #include "test_images.h"
 
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace zv::test {
 namespace {
@@ -95,11 +78,11 @@ TEST_F(SteadyStateTest, FrameOperationsDoNotAllocate) {
     dev()->EndScene();
   };
   frame(0);  // warm-up
-  g_allocations = 0;
-  g_counting = true;
-  for (int i = 1; i <= 20; ++i) frame(i * 0.02f);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  {
+    AllocationCounter counting;
+    for (int i = 1; i <= 20; ++i) frame(i * 0.02f);
+    EXPECT_EQ(counting.Count(), 0);
+  }
   EXPECT_EQ(host.draws, 21 * 4);
   blur.SetEffect(nullptr);
 }

@@ -2,46 +2,23 @@
 // program is counted while the frames run.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/allocation_counter.h"
 
 #include "document/crt_random.h"
 #include "particles/core/air_brush.h"
 
-// The replacements pair malloc with free; GCC cannot see that through its own idea of new.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-
 namespace zv::test {
 namespace {
 
-class Counting {
- public:
-  Counting() {
-    g_allocations = 0;
-    g_counting = true;
-  }
-  ~Counting() { g_counting = false; }
-  long Count() const { return g_allocations; }
-};
+// Guards the other cases here and in the engine and show tests: the counter must see
+// allocations, or "allocates nothing" would prove nothing.
+TEST(SteadyState, TheCounterSeesAnAllocation) {
+  AllocationCounter counting;
+  auto* value = new int(7);
+  const long seen = counting.Count();
+  delete value;
+  EXPECT_EQ(seen, 1);
+}
 
 // Births every frame from a moving emitter, deaths after a second.
 class BirthingGenerator final : public KL_TexParticleGenerator {
@@ -66,7 +43,7 @@ TEST(SteadyState, BirthsReuseTheStorageOfDeadParticles) {
   float t = 0;
   for (int frame = 0; frame < 200; ++frame) g.Update(t += 1.0f / 60, nullptr);  // warm: births = deaths
   ASSERT_GT(g.particles.size(), 150u);
-  Counting counting;
+  AllocationCounter counting;
   for (int frame = 0; frame < 300; ++frame) g.Update(t += 1.0f / 60, nullptr);
   EXPECT_EQ(counting.Count(), 0);
 }
@@ -90,7 +67,7 @@ TEST(SteadyState, StarsAndBlingFramesAllocateNothing) {
     stars.Update(t, &star_layers);
     bling.Update(t, &bling_layers);
   }
-  Counting counting;
+  AllocationCounter counting;
   for (int frame = 0; frame < 200; ++frame) {  // flashes restart many times meanwhile
     t += 1.0f / 60;
     stars.Update(t, &star_layers);

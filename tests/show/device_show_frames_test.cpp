@@ -2,30 +2,13 @@
 // program is counted while frames run.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/allocation_counter.h"
 
 #include "render/engine_context.h"
 #include "render/picture_view.h"
 #include "runtime/show/document_load.h"
 #include "support/d3d_test_device.h"
 
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace zv {
 namespace {
@@ -54,11 +37,11 @@ TEST(ShowFrames, SteadyStateFramesDoNotAllocate) {
     dev->EndScene();
   };
   for (int i = 0; i < 30; ++i) frame(0.03f * float(i));  // the first frames build the overlay
-  g_allocations = 0;
-  g_counting = true;
-  for (int i = 30; i < 330; ++i) frame(0.03f * float(i));
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  {
+    test::AllocationCounter counting;
+    for (int i = 30; i < 330; ++i) frame(0.03f * float(i));
+    EXPECT_EQ(counting.Count(), 0);
+  }
   MakeResourceManagerCurrent(nullptr, nullptr);
   SetEngineContext({}, nullptr);
 }
