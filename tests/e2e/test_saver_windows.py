@@ -15,7 +15,7 @@ MEDIA_NOT_FOUND = str(0x8200000B)
 
 class TestWindow(unittest.TestCase):
     def test_framed_600_by_400_window_ignores_keys_and_clicks_and_ends_when_closed(self):
-        with Session(DESKTOP) as s:
+        with Session(DESKTOP, private_prefix=True) as s:
             run = s.start(SCR, "/t")
             window = s.wait_for_window("Glimmerforge")
             self.assertIn("600x400", s.xdotool("getwindowgeometry", window))
@@ -32,7 +32,7 @@ class TestWindow(unittest.TestCase):
             self.assertEqual(run.wait(timeout=30), 0)
 
     def test_a_suspend_request_ends_the_test_window(self):
-        with Session(DESKTOP) as s:
+        with Session(DESKTOP, private_prefix=True) as s:
             run = s.start(SCR, "/t")
             s.wait_for_window("Glimmerforge")
             s.start(DIALOG_DRIVER, "post:0x218:4").wait(timeout=30)  # WM_POWERBROADCAST, PBT_APMSUSPEND
@@ -41,7 +41,7 @@ class TestWindow(unittest.TestCase):
     def test_the_error_box_moves_and_turns_at_the_edges(self):
         # The test build carries no document (and with no hooks asked for it runs as the
         # shipped saver), so this stays the missing-document path once the saver has one.
-        with Session(DESKTOP) as s:
+        with Session(DESKTOP, private_prefix=True) as s:
             run = s.start(HOOKS_SCR, "/t")
             window = s.wait_for_window("Glimmerforge")
             geometry = s.xdotool("getwindowgeometry", window)
@@ -81,7 +81,7 @@ class TestWindow(unittest.TestCase):
     def test_a_device_reset_invalidates_and_restores_and_the_run_goes_on(self):
         log = HookLog()
         try:
-            with Session(DESKTOP) as s:
+            with Session(DESKTOP, private_prefix=True) as s:
                 run = s.start(HOOKS_SCR, "/t", env=log.env("clear reset-after=60"))
                 window = s.wait_for_window("Glimmerforge")
                 log.wait_for("restored")
@@ -104,7 +104,7 @@ class TestWindow(unittest.TestCase):
     def test_a_failed_reset_shows_its_own_message(self):
         log = HookLog()
         try:
-            with Session(DESKTOP) as s:
+            with Session(DESKTOP, private_prefix=True) as s:
                 run = s.start(HOOKS_SCR, "/t", env=log.env("clear reset-after=30 reset-fail"))
                 window = s.wait_for_window("Glimmerforge")
                 log.wait_for("error box")
@@ -133,7 +133,7 @@ class Preview(unittest.TestCase):
     def test_the_preview_draws_in_the_given_window_after_half_a_second_and_ends_with_it(self):
         log = HookLog()
         try:
-            with Session(DESKTOP) as s:
+            with Session(DESKTOP, private_prefix=True) as s:
                 host = s.start(PREVIEW_HOST, str(HOOKS_SCR), "3", env=log.env("clear"))
                 self.assertEqual(host.wait(timeout=60), 0)
                 out = self.host_output(host)
@@ -151,7 +151,7 @@ class Preview(unittest.TestCase):
     def test_without_a_document_the_message_fills_the_preview(self):
         log = HookLog()
         try:
-            with Session(DESKTOP) as s:
+            with Session(DESKTOP, private_prefix=True) as s:
                 host = s.start(PREVIEW_HOST, str(HOOKS_SCR), "3", env=log.env(""))
                 self.assertEqual(host.wait(timeout=60), 0)
                 self.assertIn(f"error box 0 0 0 320 240 {MEDIA_NOT_FOUND}", log.steps())
@@ -160,7 +160,7 @@ class Preview(unittest.TestCase):
             log.close()
 
     def test_a_missing_zero_or_garbage_handle_ends_cleanly(self):
-        with Session(DESKTOP) as s:
+        with Session(DESKTOP, private_prefix=True) as s:
             for args in (["/p"], ["/p", "0"], ["/p", "98765"], ["/p:xyz"], ["/p", "99999999999999999999999"]):
                 with self.subTest(args=args):
                     run = s.start(SCR, *args)
@@ -170,7 +170,7 @@ class Preview(unittest.TestCase):
 
 class OtherSwitches(unittest.TestCase):
     def test_inert_and_password_switches_end_at_once_without_a_window(self):
-        with Session(DESKTOP) as s:
+        with Session(DESKTOP, private_prefix=True) as s:
             for switch in ("/r", "-R", "/a"):
                 with self.subTest(switch=switch):
                     run = s.start(SCR, switch)
@@ -178,7 +178,7 @@ class OtherSwitches(unittest.TestCase):
                     self.assertEqual(s.find_windows(), [])
 
     def test_password_switch_without_the_password_library(self):
-        with Session(DESKTOP) as s:
+        with Session(DESKTOP, private_prefix=True) as s:
             run = s.start(SCR, "/a", env={"WINEDLLOVERRIDES": s.env()["WINEDLLOVERRIDES"] + ";mpr=d"})
             self.assertEqual(run.wait(timeout=30), 0)
             self.assertEqual(s.find_windows(), [])

@@ -12,11 +12,11 @@ SCR = Path(os.environ["ZV_SCR"])
 
 class SaverStartsAndEnds(unittest.TestCase):
     def test_inert_switch_ends_at_once(self):
-        with Session() as s:
+        with Session(private_prefix=True) as s:
             self.assertEqual(s.start(SCR, "/r").wait(timeout=30), 0)
 
     def test_test_window_opens_and_closing_it_ends_the_run(self):
-        with Session() as s:
+        with Session(private_prefix=True) as s:
             run = s.start(SCR, "/t")
             window = s.wait_for_window("Glimmerforge")
             geometry = s.xdotool("getwindowgeometry", window)
