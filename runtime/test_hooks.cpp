@@ -47,6 +47,7 @@ const Settings& Get() {
 
 long g_frames = 0;
 int g_resets = 0;
+bool g_documentLoaded = false;
 
 }  // namespace
 
@@ -58,6 +59,7 @@ HRESULT CooperativeLevel(HRESULT real) {
 
 void Note(const wchar_t* what) {
   if (wcscmp(what, L"restored") == 0) ++g_resets;
+  if (wcscmp(what, L"document loaded") == 0) g_documentLoaded = true;
   const Settings& s = Get();
   if (s.log.empty()) return;
   if (FILE* f = _wfopen(s.log.c_str(), L"a")) {
@@ -76,11 +78,19 @@ bool RefuseDevices() { return Get().refuseDevices; }
 
 void Presented(int unit) {
   static bool noted[16] = {};
-  if (unit < 0 || unit >= 16 || noted[unit]) return;
-  noted[unit] = true;
-  wchar_t text[40];
-  swprintf(text, 40, L"presented unit %d", unit);
-  Note(text);
+  static bool notedShow[16] = {};
+  if (unit < 0 || unit >= 16) return;
+  wchar_t text[48];
+  if (!noted[unit]) {
+    noted[unit] = true;
+    swprintf(text, 48, L"presented unit %d", unit);
+    Note(text);
+  } else if (g_documentLoaded && !notedShow[unit]) {
+    // The first frame after the load is the first frame of the show (start-up timing).
+    notedShow[unit] = true;
+    swprintf(text, 48, L"presented show unit %d", unit);
+    Note(text);
+  }
 }
 
 bool Render(IDirect3DDevice9* device, float) {
