@@ -1,5 +1,7 @@
 #include "document/guid.h"
 
+#include <random>
+
 namespace zv {
 
 std::array<uint8_t, 16> Guid::Bytes() const {
@@ -76,5 +78,25 @@ std::optional<Guid> ParseBracedGuid(std::u16string_view t) {
   }
   return g;
 }
+
+namespace {
+
+Guid RandomGuid() {
+  static std::random_device device;
+  Guid g;
+  g.data1 = device();
+  g.data2 = static_cast<uint16_t>(device());
+  g.data3 = static_cast<uint16_t>((device() & 0x0FFFu) | 0x4000u);
+  for (auto& b : g.data4) b = static_cast<uint8_t>(device());
+  g.data4[0] = static_cast<uint8_t>((g.data4[0] & 0x3Fu) | 0x80u);
+  return g;
+}
+
+GuidSource g_guid_source = &RandomGuid;
+
+}  // namespace
+
+void SetGuidSource(GuidSource source) { g_guid_source = source ? source : &RandomGuid; }
+Guid NewGuid() { return g_guid_source(); }
 
 }  // namespace zv

@@ -36,4 +36,10 @@ std::u16string GuidToText(const Guid& guid);
 // (no names, no unbraced form, no trailing characters).
 std::optional<Guid> ParseBracedGuid(std::u16string_view text);
 
+// Fresh GUIDs for new objects, masks and targets. The default is a random GUID of version 4
+// (portable, for native builds); the Windows program installs the system's generator.
+using GuidSource = Guid (*)();
+void SetGuidSource(GuidSource source);  // null restores the default
+Guid NewGuid();
+
 }  // namespace zv

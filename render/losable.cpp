@@ -1,21 +1,13 @@
 #include "render/losable.h"
 
-#include <objbase.h>
-
 #include <vector>
 
+#include "document/guid.h"
 #include "render/engine_context.h"
 
 namespace zv {
 
-std::u16string NewGuidText() {
-  GUID id{};
-  CoCreateGuid(&id);
-  wchar_t text[64] = {};
-  const int n = StringFromGUID2(id, text, 64);
-  return n > 1 ? std::u16string(reinterpret_cast<const char16_t*>(text), size_t(n - 1))
-               : std::u16string();
-}
+std::u16string NewGuidText() { return GuidToText(NewGuid()); }
 
 MRV_DocResManager::~MRV_DocResManager() {
   for (auto& entry : objects_) entry.second->registry_ = nullptr;

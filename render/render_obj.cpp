@@ -11,7 +11,9 @@
 
 namespace zv {
 
-Guid NewGuid() {
+namespace {
+
+Guid SystemGuid() {
   GUID id{};
   CoCreateGuid(&id);
   Guid out;
@@ -22,6 +24,8 @@ Guid NewGuid() {
   std::memcpy(out.data4.data(), id.Data4, 8);
   return out;
 }
+
+}  // namespace
 
 MRV_RenderObj::MRV_RenderObj(KL_ABObj_Constructor* description) : description_(description) {
   if (!description_) return;  // nothing to be found by
@@ -88,6 +92,7 @@ void InstallDocumentEngineHooks() {
   hooks.find_timing = &FindTiming;
   hooks.screen_to_picture = &ScreenToPicture;
   hooks.picture_view_size = &PictureViewSize;
+  SetGuidSource(&SystemGuid);
 }
 
 }  // namespace zv

@@ -76,12 +76,9 @@ class KL_ABObj : public MRV_RenderObj {
   std::unique_ptr<KL_ABObj_Constructor> clone_;
 };
 
-// A fresh GUID from the system's generator.
-Guid NewGuid();
-
 // Points the document model's engine hooks at the engine: dependent time lines find their
 // master through the RenderObjectMap, and screen points and the view size come from the
-// current picture view.
+// current picture view; new GUIDs come from the system's generator.
 void InstallDocumentEngineHooks();
 
 }  // namespace zv

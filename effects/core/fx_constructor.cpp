@@ -1,7 +1,6 @@
 #include "effects/core/fx_constructor.h"
 
 #include <cmath>
-#include <random>
 
 #include "document/io_item.h"
 #include "document/params_io.h"
@@ -10,24 +9,10 @@
 namespace zv {
 namespace {
 
-Guid RandomGuid() {
-  static std::random_device device;
-  Guid g;
-  g.data1 = device();
-  g.data2 = static_cast<uint16_t>(device());
-  g.data3 = static_cast<uint16_t>((device() & 0x0FFFu) | 0x4000u);
-  for (auto& b : g.data4) b = static_cast<uint8_t>(device());
-  g.data4[0] = static_cast<uint8_t>((g.data4[0] & 0x3Fu) | 0x80u);
-  return g;
-}
-
-GuidSource g_guid_source = &RandomGuid;
 BrushObjFactory g_brush_factory = nullptr;
 
 }  // namespace
 
-void SetGuidSource(GuidSource source) { g_guid_source = source ? source : &RandomGuid; }
-Guid NewGuid() { return g_guid_source(); }
 void SetBrushObjFactory(BrushObjFactory factory) { g_brush_factory = factory; }
 
 KL_FX_Constructor::KL_FX_Constructor() { mask_key.guid = NewGuid(); }

@@ -27,12 +27,6 @@ struct MaskKey {
   friend bool operator==(const MaskKey&, const MaskKey&) = default;
 };
 
-// Fresh GUIDs for mask keys. Windows code installs CoCreateGuid; until then a random GUID
-// of version 4 is made from std::random_device.
-using GuidSource = Guid (*)();
-void SetGuidSource(GuidSource source);
-Guid NewGuid();
-
 class KL_FX_Constructor;
 // Makes the run-time object around a clone (which it then owns); installed by the
 // drawing layer. Without one no run-time object is made.

@@ -1,22 +1,11 @@
 #include "particles/core/tex_particle_generator.h"
 
 #include <cmath>
-#include <random>
 
+#include "document/guid.h"
 
 namespace zv {
 namespace {
-
-Guid RandomGuid() {
-  static std::random_device device;
-  Guid g;
-  g.data1 = device();
-  g.data2 = static_cast<uint16_t>(device());
-  g.data3 = static_cast<uint16_t>((device() & 0x0FFFu) | 0x4000u);
-  for (auto& b : g.data4) b = static_cast<uint8_t>(device());
-  g.data4[0] = static_cast<uint8_t>((g.data4[0] & 0x3Fu) | 0x80u);
-  return g;
-}
 
 void CopyColour(ColorAlphaParam& to, const ColorAlphaParam& from) {
   to.color.Assign(from.color.Get());
@@ -110,7 +99,7 @@ void KL_TexParticleGenerator::Composite(GeneratorDrawTarget& target) const {
   target.DrawPictureQuad();
 }
 
-KL_TexParticleGenerator::KL_TexParticleGenerator() : target_guid(RandomGuid()) {}
+KL_TexParticleGenerator::KL_TexParticleGenerator() : target_guid(NewGuid()) {}
 
 KL_TexParticleGenerator::KL_TexParticleGenerator(const KL_TexParticleGenerator& other)
     : KL_ParticleGenerator(other), effect_file(other.effect_file), blend_mode(other.blend_mode),

@@ -155,5 +155,19 @@ TEST(ClassRegistration, RefusesClassesThatDoNotMatchTheTable) {
   EXPECT_EQ(TimingsClassRegistry().Find(u"KL_NotInTheTable"), nullptr);
 }
 
+// Every new object, mask and target takes its GUID from the one installable source.
+TEST(NewGuid, DefaultIsRandomVersion4AndASourceCanBeInstalled) {
+  const Guid a = NewGuid(), b = NewGuid();
+  EXPECT_NE(a, b);
+  EXPECT_FALSE(a.IsNull());
+  EXPECT_EQ(a.data3 >> 12, 4);
+  EXPECT_EQ(a.data4[0] & 0xC0u, 0x80u);
+
+  SetGuidSource([] { return Guid{7, 8, 9, {}}; });
+  EXPECT_EQ(NewGuid(), (Guid{7, 8, 9, {}}));
+  SetGuidSource(nullptr);
+  EXPECT_EQ(NewGuid().data3 >> 12, 4);  // the default again
+}
+
 }  // namespace
 }  // namespace zv
