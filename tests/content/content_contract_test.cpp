@@ -14,16 +14,10 @@
 #include <vector>
 
 #include "support/d3d_test_device.h"
+#include "support/wine_paths.h"
 
 namespace zv::test {
 namespace {
-
-// Build paths of the files under test, as Windows paths on Wine's Z: drive.
-std::wstring WinePath(const char* unix_path) {
-  std::wstring path = L"Z:";
-  for (const char* p = unix_path; *p; ++p) path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
-  return path;
-}
 
 struct ParamContract {
   const char* name;

@@ -19,6 +19,7 @@
 #include "resources/doc_res_manager.h"
 #include "resources/document_adapters.h"
 #include "resources/module_cache.h"
+#include "support/wine_paths.h"
 #include "test_images.h"
 
 namespace zv::test {
@@ -556,12 +557,6 @@ TEST_F(ManagerTest, BlurQualityFollowsTheOwnersParameter) {
   D3DSURFACE_DESC desc{};
   blur.textureA()->GetLevelDesc(0, &desc);
   EXPECT_EQ(desc.Width, 512u);
-}
-
-std::wstring WinePath(const char* unixPath) {
-  std::wstring path = L"Z:";
-  for (const char* p = unixPath; *p; ++p) path += *p == '/' ? L'\\' : wchar_t(*p);
-  return path;
 }
 
 // Draws each pass of the effect over the whole current target in screen space.

@@ -13,15 +13,10 @@
 #include "effects/core/move_waterfall.h"
 #include "effects/d3dx_fx_target.h"
 #include "support/d3d_test_device.h"
+#include "support/wine_paths.h"
 
 namespace zv::test {
 namespace {
-
-std::wstring WinePath(const char* unix_path) {
-  std::wstring path = L"Z:";
-  for (const char* p = unix_path; *p; ++p) path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
-  return path;
-}
 
 std::vector<uint8_t> FileBytes(const char* unix_path) {
   std::ifstream in(WinePath(unix_path).c_str(), std::ios::binary);
