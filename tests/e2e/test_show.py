@@ -25,6 +25,10 @@ def classify(rgb) -> str:
     for name, (hi, lo1, lo2) in {"R": (r, g, b), "G": (g, r, b), "B": (b, r, g)}.items():
         if hi > 140 and lo1 < 100 and lo2 < 100:
             return name
+        if hi > 2 * max(lo1, lo2, 10):
+            # A slide's colour dimmed by the fade: under load the screenshots can step over
+            # the few frames that are fully black, but not over a whole fade.
+            return "K"
     return "?"
 
 
