@@ -12,6 +12,7 @@
 #include "document/crt_random.h"
 #include "particles/buffer_quad_layers.h"
 #include "particles/core/air_brush.h"
+#include "render/engine_context.h"
 #include "support/d3d_test_device.h"
 
 namespace zv::test {
@@ -52,7 +53,8 @@ TEST(StarsOnTheDevice, PointsBrightenAndDimOverTime) {
     stars.AddPoint({8.0f + 20.0f * float(i % 3), 8.0f + 20.0f * float(i / 3), 0.5f});
     stars.points.back().channels[kChAngle] = 0;
   }
-  BufferQuadLayers layers(dev);
+  SetEngineContext({}, dev);
+  BufferQuadLayers layers;
   stars.PrepareRuntime(&layers);
 
   D3DXMATRIX identity, projection;
@@ -74,8 +76,8 @@ TEST(StarsOnTheDevice, PointsBrightenAndDimOverTime) {
     effect->SetTechnique("BlendMask");
     effect->SetTexture("Texture1", sprite.Get());
     dev->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
-    dev->SetStreamSource(0, layers.VertexBuffer(0), 0, sizeof(QuadVertex));
-    dev->SetIndices(layers.IndexBuffer(0));
+    dev->SetStreamSource(0, layers.Mesh(0).vertexBuffer.Get(), 0, sizeof(QuadVertex));
+    dev->SetIndices(layers.Mesh(0).indexBuffer.Get());
     UINT passes = 0;
     effect->Begin(&passes, 0);
     for (UINT p = 0; p < passes; ++p) {
@@ -105,6 +107,7 @@ TEST(StarsOnTheDevice, PointsBrightenAndDimOverTime) {
   EXPECT_GE(*low, 9 * 12);
   EXPECT_GT(*high, *low);
   EXPECT_GT(seen.size(), 3u);
+  SetEngineContext({}, nullptr);
 }
 
 }  // namespace
