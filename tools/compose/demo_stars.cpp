@@ -20,16 +20,17 @@ struct FieldLook {
   uint32_t brushSize;
   float minSize, maxSize;        // size channel range (the twinkle flashes up to 1.5 x)
   float minOpacity, maxOpacity;  // opacity channel range
-  uint32_t colour;               // COLORREF (red in the low byte)
+  uint32_t colour;               // COLORREF (red in the low byte); never pure white, which
+                                 // the show keeps for its error box
   uint32_t twinkleSpeed;         // 1 + value / 100 times real time
   float horizonFade;             // > 1 thins the field towards the horizon
 };
 
 // Fine dust of faint stars, a middle layer, and a few bright ones that flash.
 constexpr FieldLook kFields[] = {
-    {520, 12, 0.55f, 1.0f, 0.45f, 0.85f, 0x00FFF4EE, 60, 1.6f},
-    {140, 22, 0.6f, 1.05f, 0.65f, 1.0f, 0x00FFFFFF, 20, 2.0f},
-    {26, 40, 0.75f, 1.15f, 0.85f, 1.0f, 0x00FFE8DC, 0, 2.6f},
+    {600, 14, 0.55f, 1.0f, 0.55f, 0.95f, 0x00FAF0EA, 60, 1.6f},
+    {140, 22, 0.6f, 1.05f, 0.65f, 1.0f, 0x00F6F6F6, 20, 2.0f},
+    {26, 40, 0.75f, 1.15f, 0.85f, 1.0f, 0x00E4EEFA, 0, 2.6f},
 };
 
 float Uniform(CrtRandom& random) { return static_cast<float>(random.Next()) / kCrtRandMax; }
@@ -55,7 +56,8 @@ std::unique_ptr<KL_TwinklingStars> MakeField(const FieldLook& look, const Region
   field->images.push_back(std::make_unique<KL_ImageFileLink>(KL_FileLink3(sprite)));
   field->effect_file.Assign(effect);
   field->colour1.color.Assign(look.colour);
-  field->blend_mode.Set(3);  // added: starlight brightens the sky behind it
+  // Laid over the sky: a star is never brighter than its colour, whatever lies behind.
+  field->blend_mode.Set(0);
   field->brush_size.Set(look.brushSize);
   field->twinkle_speed.Value() = look.twinkleSpeed;
   field->twinkle_speed.Recompute();
