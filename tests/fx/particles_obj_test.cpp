@@ -27,6 +27,7 @@
 #include "resources/doc_res_manager.h"
 #include "runtime/show_core/doc_res_record.h"
 #include "support/d3d_test_device.h"
+#include "support/wine_paths.h"
 
 namespace zv {
 namespace {
@@ -38,9 +39,7 @@ constexpr UINT kSize = 64;
 constexpr int64_t kEffectStamp = 41, kSpriteStamp = 42;
 
 std::vector<uint8_t> FileBytes(const char* unix_path) {
-  std::wstring path = L"Z:";
-  for (const char* p = unix_path; *p; ++p) path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
-  std::ifstream in(path.c_str(), std::ios::binary);
+  std::ifstream in(test::WinePath(unix_path).c_str(), std::ios::binary);
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
 }
 
