@@ -39,6 +39,12 @@ void DeviceGeneratorTarget::SetTexture(const char* name, GeneratorTexture textur
 }
 
 void DeviceGeneratorTarget::BeginTarget(uint32_t argb) {
+  // The composite takes the clear colour back out of what the particles left.
+  if (resources_.effect) {
+    const D3DXVECTOR4 clear(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
+                            float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
+    resources_.effect->SetVector("TargetClear", &clear);
+  }
   IDirect3DDevice9* device = Engine().device;
   if (inTarget_ || !device || !TargetReady()) return;
   RenderTargetPair& target = *resources_.target;

@@ -255,6 +255,34 @@ TEST_F(ParticlesObjTest, WithoutItsEffectStarsDrawFixedFunctionAndBlingDrawsNoth
   }
 }
 
+TEST_F(ParticlesObjTest, BlingAndACustomAirBrushWithAStillSpriteDrawTheirPoints) {
+  KL_Bling bling;
+  Describe(bling, true);
+  bling.images.push_back(std::make_unique<KL_ImageFileLink>(*bling.images.front()));
+  bling.rise_time.Set(50);
+  bling.fall_time.Set(50);
+  bling.flash_speed.Set(50);
+  bling.minimum_size.Set(100);  // always full size: every point shows in every frame
+  KL_CustomAirBrush custom;
+  Describe(custom, true);
+  custom.sprite_image.Assign(FileLinkData{u"sprite.bmp", kSpriteStamp});
+  // Bling joins its layers in a target cleared to transparent white, the custom air brush
+  // draws one layer into a target cleared to transparent black: the composite is told which.
+  struct Case { KL_ParticleGenerator* description; std::vector<float> clear; } cases[] = {
+      {&bling, {1, 1, 1, 0}}, {&custom, {0, 0, 0, 0}}};
+  for (const Case& c : cases) {
+    KL_ParticlesObj* object = Make(*c.description);
+    ASSERT_NE(object, nullptr);
+    for (float t : {0.1f, 0.2f}) {
+      const std::vector<int> lit = LitPerStar(Frame(*object, t));
+      for (size_t star = 0; star < lit.size(); ++star) EXPECT_GE(lit[star], 9) << "star " << star << " at " << t;
+    }
+    std::vector<float> clear(4, -1.0f);
+    ASSERT_EQ(object->resources().effect->GetFloatArray("TargetClear", clear.data(), 4), D3D_OK);
+    EXPECT_EQ(clear, c.clear);
+  }
+}
+
 TEST_F(ParticlesObjTest, ALostTargetDrawsNothingAndTheRestoredOneDrawsAgain) {
   KL_TwinklingStars stars;
   Describe(stars, true);
