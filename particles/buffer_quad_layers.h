@@ -1,30 +1,25 @@
-// QuadLayers in Direct3D 9 vertex buffers: one managed, write-only XYZ|DIFFUSE|TEX1 buffer
-// and one 16-bit index buffer (0 1 2 2 1 3 per quad) per layer, rebuilt only when a layer
-// needs more quads than it holds. A layer whose buffers cannot be made holds no quads,
-// so nothing is written or drawn past what exists.
+// QuadLayers in Direct3D 9 buffers: one KL_IndexedMesh of XYZ|DIFFUSE|TEX1 vertices per
+// layer (managed pool, so the layers survive a device reset), its 16-bit index buffer
+// holding 0 1 2 2 1 3 per quad, rebuilt only when a layer needs more quads than it holds.
+// The meshes are the parts the drawing interface's DrawQuadRange draws. A layer whose
+// buffers cannot be made holds no quads, so nothing is written or drawn past what exists.
 #pragma once
-
-#include <d3d9.h>
-#include <wrl/client.h>
 
 #include <vector>
 
 #include "particles/core/quad_layers.h"
+#include "render/mesh_parts.h"
 
 namespace zv {
 
 class BufferQuadLayers : public QuadLayers {
  public:
   // Quads per layer: 16-bit indices address at most 65536 vertices.
-  static constexpr uint32_t kMaxQuads = 16384;
+  static constexpr uint32_t kMaxQuads = kMaxQuadsPer16BitPart;
 
-  explicit BufferQuadLayers(IDirect3DDevice9* device) : device_(device) {}
-
-  IDirect3DVertexBuffer9* VertexBuffer(size_t layer) const {
-    return layer < buffers_.size() ? buffers_[layer].vertices.Get() : nullptr;
-  }
-  IDirect3DIndexBuffer9* IndexBuffer(size_t layer) const {
-    return layer < buffers_.size() ? buffers_[layer].indices.Get() : nullptr;
+  // The layer's mesh; an empty mesh (no buffers) for a layer never given quads.
+  const KL_IndexedMesh<DX_V::PCT>& Mesh(size_t layer) const {
+    return layer < meshes_.size() ? meshes_[layer].mesh : empty_;
   }
 
  protected:
@@ -34,13 +29,12 @@ class BufferQuadLayers : public QuadLayers {
   void UnlockVertices(size_t layer) override;
 
  private:
-  struct Buffers {
-    Microsoft::WRL::ComPtr<IDirect3DVertexBuffer9> vertices;
-    Microsoft::WRL::ComPtr<IDirect3DIndexBuffer9> indices;
-    QuadVertex* locked = nullptr;
+  struct Layer {
+    KL_IndexedMesh<DX_V::PCT> mesh;
+    DX_V::PCT* locked = nullptr;
   };
-  IDirect3DDevice9* device_;
-  std::vector<Buffers> buffers_;
+  std::vector<Layer> meshes_;
+  KL_IndexedMesh<DX_V::PCT> empty_;
 };
 
 }  // namespace zv

@@ -4,9 +4,17 @@
 // (colour dodge) and "Blend_SumTex" (added). The target holds premultiplied colour.
 // "Texture1" is the particle sprite, or the target for "CommonTex" and "Blend_SumTex", or
 // the scene behind for the two modes that read it, whose "Texture2" is then the target.
+// "TargetClear" is the target's clear colour, set by the code that clears it.
 
 texture Texture1;
 texture Texture2;
+
+// The colour the off-screen target was cleared to ("BlendMask" clears to transparent black,
+// "JoinMask" to transparent white). Drawing premultiplied colour over a target cleared to C
+// leaves P + C (1 - a) in it, where P is the particles' own premultiplied colour, however many
+// layers overlap; the composites take P back out before laying it over the scene, so that
+// a white clear does not whiten the picture.
+float4 TargetClear : register(c1) < string UIName = "Colour the target was cleared to"; > = {0.0, 0.0, 0.0, 0.0};
 
 sampler2D Sampler1 : register(s0) = sampler_state
 {
@@ -101,9 +109,12 @@ technique CommonTex
         PixelShader = asm
         {
             ps_2_0
+            def c0, 1.0, 0.0, 0.0, 0.0
             dcl t0.xy
             dcl_2d s0
             texld r0, t0, s0
+            add r1.x, c0.x, -r0.w
+            mad r0.rgb, -c1, r1.x, r0
             mov oC0, r0
         };
     }
@@ -130,6 +141,8 @@ technique Blend_ScreenTex
             dcl_2d s1
             texld r0, t0, s0
             texld r1, t0, s1
+            add r4.x, c0.x, -r1.w
+            mad r1.rgb, -c1, r4.x, r1
             add r2.rgb, c0.x, -r0
             add r3.rgb, c0.x, -r1
             mul r2.rgb, r2, r3
@@ -161,6 +174,8 @@ technique Blend_ColorDodgeTex
             dcl_2d s1
             texld r0, t0, s0
             texld r1, t0, s1
+            add r4.x, c0.x, -r1.w
+            mad r1.rgb, -c1, r4.x, r1
             add r2.rgb, c0.x, -r1
             max r2.rgb, r2, c0.z
             rcp r3.x, r2.x
@@ -190,9 +205,12 @@ technique Blend_SumTex
         PixelShader = asm
         {
             ps_2_0
+            def c0, 1.0, 0.0, 0.0, 0.0
             dcl t0.xy
             dcl_2d s0
             texld r0, t0, s0
+            add r1.x, c0.x, -r0.w
+            mad r0.rgb, -c1, r1.x, r0
             mov oC0, r0
         };
     }

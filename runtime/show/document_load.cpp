@@ -2,6 +2,8 @@
 
 #include "document/class_table.h"
 #include "document/resource_buffer.h"
+#include "particles/core/particles_registration.h"
+#include "particles/particles_obj.h"
 #include "render/render_obj.h"
 
 namespace zv {
@@ -17,9 +19,10 @@ void RegisterShowClasses(ClassRegistration& r) {
 
 void RegisterPlayerClasses() {
   // Every area that builds document classes is listed here once.
-  static constexpr AreaRegistrar kAreas[] = {RegisterShowClasses};
+  static constexpr AreaRegistrar kAreas[] = {RegisterShowClasses, RegisterParticleClasses};
   RegisterDocumentClasses(kAreas);
   InstallDocumentEngineHooks();
+  InstallParticlesObjFactory();
 }
 
 LoadedDocument LoadProjectFromMemory(const uint8_t* data, size_t size, HRESULT* error) {

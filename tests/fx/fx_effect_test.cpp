@@ -68,7 +68,9 @@ const EffectContract kContracts[] = {
       {"transluency", D3DXPC_SCALAR, D3DXPT_FLOAT, 1}}},
     {"generator",
      {"BlendMask", "JoinMask", "CommonTex", "Blend_ScreenTex", "Blend_ColorDodgeTex", "Blend_SumTex"},
-     {{"Texture1", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1}, {"Texture2", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1}}},
+     {{"Texture1", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1},
+      {"Texture2", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1},
+      {"TargetClear", D3DXPC_VECTOR, D3DXPT_FLOAT, 4}}},
 };
 
 // A quad over the whole target in screen space with a vertex colour and texture coordinates.
@@ -287,6 +289,19 @@ TEST_F(FxEffects, GeneratorPassesAndComposites) {
   ExpectColor(image.At(25, 5), 0, 0, 255, 1, "uncovered");
   image = Draw(effect.Get(), "Blend_SumTex", kBlue);
   ExpectColor(image.At(5, 5), 128, 0, 255, 2, "sum");
+  // The same particles left in a target cleared to transparent white hold P + (1 - a): the
+  // composites take the white back out, and the uncovered part leaves the scene alone.
+  const D3DXVECTOR4 white_clear(1, 1, 1, 0), no_clear(0, 0, 0, 0);
+  ComPtr<IDirect3DTexture9> joined = Texture(0x80FF7F7Fu, 0x00FFFFFFu);
+  effect->SetTexture("Texture1", joined.Get());
+  effect->SetVector("TargetClear", &white_clear);
+  image = Draw(effect.Get(), "CommonTex", kBlue);
+  ExpectColor(image.At(5, 5), 128, 0, 127, 2, "over, white clear");
+  ExpectColor(image.At(25, 5), 0, 0, 255, 1, "uncovered, white clear");
+  image = Draw(effect.Get(), "Blend_SumTex", kBlue);
+  ExpectColor(image.At(5, 5), 128, 0, 255, 2, "sum, white clear");
+  ExpectColor(image.At(25, 5), 0, 0, 255, 1, "sum uncovered, white clear");
+  effect->SetVector("TargetClear", &no_clear);
   // Screen and colour dodge of a grey scene with grey particles.
   ComPtr<IDirect3DTexture9> scene = Texture(0xFF808080u, 0xFF808080u), particles = Texture(0xFF808080u, 0);
   effect->SetTexture("Texture1", scene.Get());
@@ -297,6 +312,15 @@ TEST_F(FxEffects, GeneratorPassesAndComposites) {
   image = Draw(effect.Get(), "Blend_ColorDodgeTex", kGreen);
   ExpectColor(image.At(5, 5), 255, 255, 255, 2, "dodge");
   ExpectColor(image.At(25, 5), 128, 128, 128, 2, "dodge, no particles");
+  // Transparent white where no particle is: still no change to the scene.
+  ComPtr<IDirect3DTexture9> white_target = Texture(0xFFFFFFFFu, 0x00FFFFFFu);
+  effect->SetTexture("Texture2", white_target.Get());
+  effect->SetVector("TargetClear", &white_clear);
+  for (const char* technique : {"Blend_ScreenTex", "Blend_ColorDodgeTex"}) {
+    image = Draw(effect.Get(), technique, kGreen);
+    ExpectColor(image.At(25, 5), 128, 128, 128, 2, technique);
+    ExpectColor(image.At(5, 5), 255, 255, 255, 2, technique);
+  }
 }
 
 // The drawing interface over the real effect, its draws run on the test's full quad.

@@ -2,10 +2,13 @@
 //
 //   zv_compose_demo OUT --picture FILE [--picture FILE ...] [--slides N]
 //                   [--fade-in S] [--show S] [--fade-out S] [--camera path|still]
+//                   [--regions FILE --generator-effect FILE --star-sprite FILE]
 //
 // Slide i shows picture i mod (number of pictures). The default is the demo: one slide
 // "Slide 0" whose camera travels a path over a 1920 x 1080 picture. Every picture travels
-// inside the document's resource-manager record.
+// inside the document's resource-manager record. With the regions file of the picture, the
+// compiled generator effect and the star sprite, every slide gets three twinkling-star
+// fields over the picture's "sky" region.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +22,7 @@
 #include "runtime/show_core/doc_res_record.h"
 #include "runtime/show_core/document_layout.h"
 #include "runtime/show_core/slide_record.h"
+#include "tools/compose/demo_stars.h"
 
 namespace {
 
@@ -28,13 +32,15 @@ struct Options {
   int slides = 1;
   float fadeIn = 1.0f, show = 10.0f, fadeOut = 1.0f;
   bool cameraPath = true;
+  std::string regions, generatorEffect, starSprite;
 };
 
 [[noreturn]] void Usage(const char* problem) {
   std::fprintf(stderr, "zv_compose_demo: %s\n", problem);
   std::fprintf(stderr,
                "usage: zv_compose_demo OUT --picture FILE [--picture FILE ...] [--slides N] "
-               "[--fade-in S] [--show S] [--fade-out S] [--camera path|still]\n");
+               "[--fade-in S] [--show S] [--fade-out S] [--camera path|still] "
+               "[--regions FILE --generator-effect FILE --star-sprite FILE]\n");
   std::exit(2);
 }
 
@@ -52,6 +58,9 @@ Options Parse(int argc, char** argv) {
     else if (arg == "--show") o.show = std::strtof(value().c_str(), nullptr);
     else if (arg == "--fade-out") o.fadeOut = std::strtof(value().c_str(), nullptr);
     else if (arg == "--camera") o.cameraPath = value() == "path";
+    else if (arg == "--regions") o.regions = value();
+    else if (arg == "--generator-effect") o.generatorEffect = value();
+    else if (arg == "--star-sprite") o.starSprite = value();
     else if (!arg.empty() && arg[0] == '-') Usage(("unknown option " + arg).c_str());
     else if (o.out.empty()) o.out = arg;
     else Usage("more than one output");
@@ -59,6 +68,9 @@ Options Parse(int argc, char** argv) {
   if (o.out.empty()) Usage("no output");
   if (o.pictures.empty()) Usage("no picture");
   if (o.slides < 1) Usage("at least one slide");
+  const bool anyStars = !o.regions.empty() || !o.generatorEffect.empty() || !o.starSprite.empty();
+  const bool allStars = !o.regions.empty() && !o.generatorEffect.empty() && !o.starSprite.empty();
+  if (anyStars && !allStars) Usage("stars need --regions, --generator-effect and --star-sprite");
   return o;
 }
 
@@ -113,6 +125,18 @@ int main(int argc, char** argv) {
     links.push_back({name, stamp});
   }
 
+  const zv::compose::Region* sky = nullptr;
+  std::vector<zv::compose::Region> regions;
+  zv::compose::StarContent stars;
+  if (!o.regions.empty()) {
+    regions = zv::compose::ReadRegions(o.regions);
+    sky = zv::compose::FindRegion(regions, "sky");
+    if (!sky) Usage(("no sky region in " + o.regions).c_str());
+    stars.effect = ReadFile(o.generatorEffect);
+    stars.sprite = ReadFile(o.starSprite);
+    stars.firstStamp = kFirstStamp + 1000;
+  }
+
   std::vector<std::unique_ptr<zv::StoredSlide>> slides;
   for (int i = 0; i < o.slides; ++i) {
     auto slide = std::make_unique<zv::StoredSlide>();
@@ -122,6 +146,12 @@ int main(int argc, char** argv) {
     slide->fadeOut.Assign(o.fadeOut);
     slide->renderer.picture.Assign(links[static_cast<size_t>(i) % links.size()]);
     if (o.cameraPath) AddDemoPath(slide->renderer.camera);
+    if (sky) {
+      // The effect and the sprite are embedded once; each slide has its own fields.
+      zv::DocResRecord scratch;
+      auto fields = zv::compose::MakeStarFields(*sky, stars, i == 0 ? &resources : &scratch);
+      for (auto& field : fields) slide->objectDescriptions.push_back(std::move(field));
+    }
     slides.push_back(std::move(slide));
   }
   std::vector<const zv::SlideRecord*> slideList;
