@@ -19,7 +19,12 @@ bool InitDirectSound(HWND window);
 // The device and primary buffer; null until InitDirectSound succeeded.
 IDirectSound8* SoundDevice();
 IDirectSoundBuffer* PrimarySoundBuffer();
-// Releases both (at exit); a later InitDirectSound tries again.
+// The master volume (hundredths of a decibel, -10000 silent) on the primary buffer, which
+// plays (again) looping. Nothing without a device.
+void SetMasterVolume(long level);
+// Before a device reset: the primary buffer at volume 0, stopped.
+void StopPrimaryBuffer();
+// Releases both (at exit, after every sound buffer); a later InitDirectSound tries again.
 void ReleaseDirectSound();
 
 }  // namespace zv
