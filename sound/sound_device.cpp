@@ -59,7 +59,7 @@ void SetMasterVolume(long level) {
 void StopPrimaryBuffer() {
   IDirectSoundBuffer* primary = PrimarySoundBuffer();
   if (!primary) return;
-  primary->SetVolume(0);
+  primary->SetVolume(kSilentVolume);
   primary->Stop();
 }
 

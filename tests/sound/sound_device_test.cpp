@@ -86,14 +86,17 @@ TEST_F(SoundDevice, OneDeviceWithALoopingPrimaryBuffer) {
   EXPECT_TRUE(caps.dwFlags & DSBCAPS_CTRLVOLUME);
   EXPECT_EQ(Status(primary) & (DSBSTATUS_PLAYING | DSBSTATUS_LOOPING), DWORD{DSBSTATUS_PLAYING | DSBSTATUS_LOOPING});
 
-  // A reset stops it; the master volume brings the level back and plays it again.
+  // A reset silences and stops it; the master volume brings the level back and plays it
+  // again.
+  LONG level = 0;
   StopPrimaryBuffer();
   EXPECT_FALSE(Status(primary) & DSBSTATUS_PLAYING);
+  ASSERT_HRESULT_SUCCEEDED(primary->GetVolume(&level));
+  EXPECT_LE(level, -9000);  // Wine reports what its amplitude factor gives back
   SetMasterVolume(-2500);
   EXPECT_TRUE(Status(primary) & DSBSTATUS_PLAYING);
-  LONG level = 0;
   ASSERT_HRESULT_SUCCEEDED(primary->GetVolume(&level));
-  EXPECT_EQ(level, -2500);
+  EXPECT_NEAR(level, -2500, 5);
   SetMasterVolume(0);
 }
 
