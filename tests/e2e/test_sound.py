@@ -12,7 +12,7 @@ import numpy as np
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from saver_runner import Session  # noqa: E402
-from shell_support import DESKTOP, PREVIEW_HOST, SETTINGS_KEY, TEST_BIN, pixels, white_box  # noqa: E402
+from shell_support import DESKTOP, PREVIEW_HOST, SETTINGS_KEY, TEST_BIN, HookLog, pixels, white_box  # noqa: E402
 
 LOUD_SCR = TEST_BIN / "zentavo_wav_loud.scr"
 QUIET_SCR = TEST_BIN / "zentavo_wav_quiet.scr"
@@ -20,14 +20,17 @@ QUIET_SCR = TEST_BIN / "zentavo_wav_quiet.scr"
 PLAY_SECONDS = 6.0
 
 
-def rms(path: Path) -> float:
-    """The level (1.0 is full scale) of the captured samples after the start-up. Wine's
-    mixer hands ALSA 32-bit float samples, which the capture keeps as they are."""
+def rms(path: Path, start: int | None = None, end: int | None = None) -> float:
+    """The level (1.0 is full scale) of the captured samples in bytes [start, end), by
+    default after the start-up. Wine's mixer hands ALSA 32-bit float samples, which the
+    capture keeps as they are."""
     if not path.exists():
         return 0.0
     data = path.read_bytes()
+    if start is None:
+        start = len(data) // 6
+    data = data[start // 4 * 4:end]
     samples = np.frombuffer(data[:len(data) // 4 * 4], dtype="<f4").astype(np.float64)
-    samples = samples[len(samples) // 6:]
     return float(np.sqrt(np.mean(samples ** 2))) if samples.size else 0.0
 
 
@@ -70,6 +73,32 @@ class WavItems(unittest.TestCase):
         level, size = play_full_screen(self, LOUD_SCR, mute=True)
         self.assertGreater(size, 0, "the device was not opened")
         self.assertLess(level, 1e-4, f"muted output has RMS {level:.6f}")
+
+
+class AcrossAReset(unittest.TestCase):
+    def test_after_a_device_reset_the_user_volume_plays_again(self):
+        log = HookLog()
+        try:
+            with Session(DESKTOP, private_prefix=True) as s:
+                set_dword(s, "SoundVolume", 60)  # -20 dB: a tenth of the amplitude
+                run = s.start(LOUD_SCR, "/t", env=log.env("reset-after=300"))
+                window = s.wait_for_window("Glimmerforge")
+                log.wait_for("invalidated", timeout=60)
+                before = s.audio_file.stat().st_size
+                log.wait_for("restored", timeout=60)
+                time.sleep(0.5)
+                after = s.audio_file.stat().st_size
+                time.sleep(3)
+                s.close_window(window)
+                self.assertEqual(run.wait(timeout=60), 0)
+                level_before = rms(s.audio_file, before // 3, before)
+                level_after = rms(s.audio_file, after)
+            self.assertGreater(level_before, 0.02, f"RMS {level_before:.4f} before the reset")
+            self.assertLess(level_before, 0.06, f"RMS {level_before:.4f} before the reset")
+            self.assertGreater(level_after / level_before, 0.8, f"RMS {level_after:.4f} after the reset")
+            self.assertLess(level_after / level_before, 1.25, f"RMS {level_after:.4f} after the reset")
+        finally:
+            log.close()
 
 
 class NoAudioDevice(unittest.TestCase):
