@@ -12,6 +12,7 @@
 #include "runtime/show/document_load.h"
 #include "runtime/show_core/master_volume.h"
 #include "settings_registry.h"
+#include "sound/sound_device.h"
 #include "test_hooks.h"
 
 CMoireScreensaver::CMoireScreensaver() {
@@ -48,13 +49,15 @@ HRESULT CMoireScreensaver::CheckDeviceCaps(const D3DCAPS9& caps, DWORD, D3DFORMA
 }
 
 HRESULT CMoireScreensaver::RestoreDeviceObjects() {
-  // show: InitDirectSound(mainWindow) on the first call; an exception on this path stores
-  // kMediaNotFound.
+  // Only the first call makes the device; without one the show plays silently.
+  zv::InitDirectSound(mainWindow);
+  // show: an exception on this path stores kMediaNotFound.
   return S_OK;
 }
 
 HRESULT CMoireScreensaver::InvalidateDeviceObjects() {
-  // show: silence and stop the primary buffer; stop and release the playlist graph.
+  zv::StopPrimaryBuffer();
+  // show: stop and release the playlist graph.
   PerScreenRecord& record = *currentRecord_;
   record.loaded = false;  // the next Render restores instead of drawing
   if (record.document) InvalidateDocument(record);
@@ -135,7 +138,21 @@ void CMoireScreensaver::InvalidateDocument(PerScreenRecord& record) {
 
 void CMoireScreensaver::ApplyMasterVolume() {
   masterVolume_ = zv::MasterVolume(ReadSetting(kSoundVolumeValue, 100), ReadSetting(kMuteSoundValue, 0) != 0);
-  // The sound device sets its primary buffer to masterVolume_ here once it exists.
+  // Also after a device reset, which left the primary buffer stopped: the user's level
+  // comes back and it plays again.
+  zv::SetMasterVolume(masterVolume_);
+}
+
+HRESULT CMoireScreensaver::Cleanup() {
+  // Every sound buffer lives in a document; they go before the device that made them.
+  for (PerScreenRecord& record : records_) {
+    // The order the record's own destruction uses.
+    record.resourceManager.reset();
+    record.document.reset();
+    record.loaded = false;
+  }
+  zv::ReleaseDirectSound();
+  return S_OK;
 }
 
 void CMoireScreensaver::NextTrack(PerScreenRecord&) {

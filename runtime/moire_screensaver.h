@@ -50,6 +50,8 @@ class CMoireScreensaver : public CD3DScreensaver {
   HRESULT Render() override;
   HRESULT InvalidateDeviceObjects() override;
   void OnGraphEvent(long code) override;
+  // At exit: the documents, then the sound device.
+  HRESULT Cleanup() override;
 
   static constexpr int kRecordCount = 10;
 

@@ -5,6 +5,7 @@
 #include "particles/core/particles_registration.h"
 #include "particles/particles_obj.h"
 #include "render/render_obj.h"
+#include "sound/sound_registration.h"
 
 namespace zv {
 
@@ -19,7 +20,7 @@ void RegisterShowClasses(ClassRegistration& r) {
 
 void RegisterPlayerClasses() {
   // Every area that builds document classes is listed here once.
-  static constexpr AreaRegistrar kAreas[] = {RegisterShowClasses, RegisterParticleClasses};
+  static constexpr AreaRegistrar kAreas[] = {RegisterShowClasses, RegisterParticleClasses, RegisterSoundClasses};
   RegisterDocumentClasses(kAreas);
   InstallDocumentEngineHooks();
   InstallParticlesObjFactory();

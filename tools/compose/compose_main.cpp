@@ -3,12 +3,14 @@
 //   zv_compose_demo OUT --picture FILE [--picture FILE ...] [--slides N]
 //                   [--fade-in S] [--show S] [--fade-out S] [--camera path|still]
 //                   [--regions FILE --generator-effect FILE --star-sprite FILE]
+//                   [--wav FILE [--wav-volume V] [--wav-balance B]]
 //
 // Slide i shows picture i mod (number of pictures). The default is the demo: one slide
-// "Slide 0" whose camera travels a path over a 1920 x 1080 picture. Every picture travels
-// inside the document's resource-manager record. With the regions file of the picture, the
-// compiled generator effect and the star sprite, every slide gets three twinkling-star
-// fields over the picture's "sky" region.
+// "Slide 0" whose camera travels a path over a 1920 x 1080 picture. With the regions file of
+// the picture, the compiled generator effect and the star sprite, every slide gets three
+// twinkling-star fields over the picture's "sky" region. With --wav every slide also plays
+// that WAV file, looping, at volume V (0 to 100) and balance B. Every picture and sound
+// travels inside the document's resource-manager record.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,7 @@
 #include "runtime/show_core/doc_res_record.h"
 #include "runtime/show_core/document_layout.h"
 #include "runtime/show_core/slide_record.h"
+#include "sound/core/sound_records.h"
 #include "tools/compose/demo_stars.h"
 
 namespace {
@@ -33,6 +36,8 @@ struct Options {
   float fadeIn = 1.0f, show = 10.0f, fadeOut = 1.0f;
   bool cameraPath = true;
   std::string regions, generatorEffect, starSprite;
+  std::string wav;
+  uint32_t wavVolume = 100, wavBalance = 50;
 };
 
 [[noreturn]] void Usage(const char* problem) {
@@ -40,7 +45,8 @@ struct Options {
   std::fprintf(stderr,
                "usage: zv_compose_demo OUT --picture FILE [--picture FILE ...] [--slides N] "
                "[--fade-in S] [--show S] [--fade-out S] [--camera path|still] "
-               "[--regions FILE --generator-effect FILE --star-sprite FILE]\n");
+               "[--regions FILE --generator-effect FILE --star-sprite FILE] "
+               "[--wav FILE [--wav-volume V] [--wav-balance B]]\n");
   std::exit(2);
 }
 
@@ -61,6 +67,9 @@ Options Parse(int argc, char** argv) {
     else if (arg == "--regions") o.regions = value();
     else if (arg == "--generator-effect") o.generatorEffect = value();
     else if (arg == "--star-sprite") o.starSprite = value();
+    else if (arg == "--wav") o.wav = value();
+    else if (arg == "--wav-volume") o.wavVolume = static_cast<uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
+    else if (arg == "--wav-balance") o.wavBalance = static_cast<uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
     else if (!arg.empty() && arg[0] == '-') Usage(("unknown option " + arg).c_str());
     else if (o.out.empty()) o.out = arg;
     else Usage("more than one output");
@@ -136,6 +145,16 @@ int main(int argc, char** argv) {
     stars.sprite = ReadFile(o.starSprite);
     stars.firstStamp = kFirstStamp + 1000;
   }
+  zv::FileLinkData sound;
+  if (!o.wav.empty()) {
+    const std::vector<uint8_t> bytes = ReadFile(o.wav);
+    sound = {Widen(BaseName(o.wav)), kFirstStamp + static_cast<int64_t>(o.pictures.size())};
+    zv::FileData record(sound.path);
+    record.SetBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    zv::DocResRecord::Files entry{sound.path, sound.stamp, {}};
+    entry.records.push_back(std::move(record));
+    resources.storedFiles.push_back(std::move(entry));
+  }
 
   std::vector<std::unique_ptr<zv::StoredSlide>> slides;
   for (int i = 0; i < o.slides; ++i) {
@@ -151,6 +170,15 @@ int main(int argc, char** argv) {
       zv::DocResRecord scratch;
       auto fields = zv::compose::MakeStarFields(*sky, stars, i == 0 ? &resources : &scratch);
       for (auto& field : fields) slide->objectDescriptions.push_back(std::move(field));
+    }
+    if (!o.wav.empty()) {
+      auto item = std::make_unique<zv::WavItemRecord>();
+      item->file.Assign(sound);
+      item->volume = o.wavVolume;
+      item->balance = o.wavBalance;
+      item->name = u"Sound";
+      item->timing.SetKind(zv::kContinuous);
+      slide->soundDescriptions.push_back(std::move(item));
     }
     slides.push_back(std::move(slide));
   }
