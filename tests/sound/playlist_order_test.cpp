@@ -1,0 +1,63 @@
+// The music playlist's order: what each "next track" plays.
+#include "sound/core/playlist_order.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zv {
+namespace {
+
+constexpr TrackStep Play(size_t item) { return {TrackAction::kPlay, item}; }
+constexpr TrackStep kRewind{TrackAction::kRewind, 0};
+constexpr TrackStep kNothing{};
+
+// The steps of the load's first call and then of `completions` ends of tracks.
+std::vector<TrackStep> Steps(size_t count, int completions) {
+  size_t position = 0;  // the load starts at the first item
+  bool holds = false;
+  std::vector<TrackStep> steps;
+  for (int i = 0; i <= completions; ++i) {
+    steps.push_back(NextTrackStep(&position, count, holds));
+    if (steps.back().action == TrackAction::kPlay) holds = true;
+  }
+  return steps;
+}
+
+TEST(NextTrackStep, TwoItemsPlayInTurn) {
+  EXPECT_EQ(Steps(2, 4), (std::vector<TrackStep>{Play(0), Play(1), Play(0), Play(1), Play(0)}));
+}
+
+TEST(NextTrackStep, ThreeItemsWrapToTheFirst) {
+  EXPECT_EQ(Steps(3, 4), (std::vector<TrackStep>{Play(0), Play(1), Play(2), Play(0), Play(1)}));
+}
+
+TEST(NextTrackStep, OneItemIsOpenedOnceAndThenRewound) {
+  EXPECT_EQ(Steps(1, 3), (std::vector<TrackStep>{Play(0), kRewind, kRewind, kRewind}));
+}
+
+TEST(NextTrackStep, AnEmptyPlaylistPlaysNothing) {
+  EXPECT_EQ(Steps(0, 2), (std::vector<TrackStep>{kNothing, kNothing, kNothing}));
+}
+
+TEST(NextTrackStep, AfterAGraphIsBuiltAgainTheOneItemPlaysAgain) {
+  size_t position = 1;  // its track was played before the reset
+  EXPECT_EQ(NextTrackStep(&position, 1, /*graphHoldsTrack=*/false), Play(0));
+  EXPECT_EQ(position, 1u);
+  EXPECT_EQ(NextTrackStep(&position, 1, true), kRewind);
+}
+
+TEST(NextTrackStep, AfterAGraphIsBuiltAgainTwoItemsGoOnWithTheNext) {
+  size_t position = 1;  // item 0 was playing when the device was reset
+  EXPECT_EQ(NextTrackStep(&position, 2, false), Play(1));
+  EXPECT_EQ(NextTrackStep(&position, 2, true), Play(0));
+}
+
+TEST(NextTrackStep, APositionPastAShortenedListStartsAgain) {
+  size_t position = 7;
+  EXPECT_EQ(NextTrackStep(&position, 3, true), Play(0));
+  EXPECT_EQ(position, 1u);
+}
+
+}  // namespace
+}  // namespace zv
