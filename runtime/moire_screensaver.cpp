@@ -12,6 +12,7 @@
 #include "runtime/show/document_load.h"
 #include "runtime/show_core/master_volume.h"
 #include "settings_registry.h"
+#include "sound/playlist_graph.h"
 #include "test_hooks.h"
 
 CMoireScreensaver::CMoireScreensaver() {
@@ -22,6 +23,8 @@ CMoireScreensaver::CMoireScreensaver() {
   if (LoadStringW(GetModuleHandleW(nullptr), IDS_WINDOW_TITLE, title, 200) > 0) CopyBounded(windowTitle, title);
   useDepthBuffer = true;
 }
+
+CMoireScreensaver::~CMoireScreensaver() { ReleasePlaylist(); }
 
 void CMoireScreensaver::ReadSettings() {
   HKEY key = OpenSettingsKey(registryKey);
@@ -54,7 +57,8 @@ HRESULT CMoireScreensaver::RestoreDeviceObjects() {
 }
 
 HRESULT CMoireScreensaver::InvalidateDeviceObjects() {
-  // show: silence and stop the primary buffer; stop and release the playlist graph.
+  // show: silence and stop the primary buffer.
+  zv::ReleasePlaylistGraph();  // stops it; NextTrack builds it again after the reset
   PerScreenRecord& record = *currentRecord_;
   record.loaded = false;  // the next Render restores instead of drawing
   if (record.document) InvalidateDocument(record);
@@ -109,7 +113,7 @@ HRESULT CMoireScreensaver::LoadDocument(PerScreenRecord& record) {
   const int position = int(ReadPicturePosition());
   for (auto& slide : record.document->slides())
     if (slide) slide->SetPicturePosition(position);
-  // Playlist items missing at their stored path are written out by the sound side.
+  WritePlaylistCopies(record);
   record.playlistPosition = 0;
   NextTrack(record);
   ApplyMasterVolume();
@@ -136,8 +140,4 @@ void CMoireScreensaver::InvalidateDocument(PerScreenRecord& record) {
 void CMoireScreensaver::ApplyMasterVolume() {
   masterVolume_ = zv::MasterVolume(ReadSetting(kSoundVolumeValue, 100), ReadSetting(kMuteSoundValue, 0) != 0);
   // The sound device sets its primary buffer to masterVolume_ here once it exists.
-}
-
-void CMoireScreensaver::NextTrack(PerScreenRecord&) {
-  // show: the next item of the music playlist, with the stored volume and mute.
 }

@@ -2,10 +2,12 @@
 //
 //   zv_compose_demo OUT --picture FILE [--picture FILE ...] [--slides N]
 //                   [--fade-in S] [--show S] [--fade-out S] [--camera path|still]
+//                   [--track FILE ...]
 //
 // Slide i shows picture i mod (number of pictures). The default is the demo: one slide
 // "Slide 0" whose camera travels a path over a 1920 x 1080 picture. Every picture travels
-// inside the document's resource-manager record.
+// inside the document's resource-manager record. Each --track adds a music file to the
+// playlist, embedded, under a path of the author's machine that the player will not find.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,13 +30,14 @@ struct Options {
   int slides = 1;
   float fadeIn = 1.0f, show = 10.0f, fadeOut = 1.0f;
   bool cameraPath = true;
+  std::vector<std::string> tracks;
 };
 
 [[noreturn]] void Usage(const char* problem) {
   std::fprintf(stderr, "zv_compose_demo: %s\n", problem);
   std::fprintf(stderr,
                "usage: zv_compose_demo OUT --picture FILE [--picture FILE ...] [--slides N] "
-               "[--fade-in S] [--show S] [--fade-out S] [--camera path|still]\n");
+               "[--fade-in S] [--show S] [--fade-out S] [--camera path|still] [--track FILE ...]\n");
   std::exit(2);
 }
 
@@ -52,6 +55,7 @@ Options Parse(int argc, char** argv) {
     else if (arg == "--show") o.show = std::strtof(value().c_str(), nullptr);
     else if (arg == "--fade-out") o.fadeOut = std::strtof(value().c_str(), nullptr);
     else if (arg == "--camera") o.cameraPath = value() == "path";
+    else if (arg == "--track") o.tracks.push_back(value());
     else if (!arg.empty() && arg[0] == '-') Usage(("unknown option " + arg).c_str());
     else if (o.out.empty()) o.out = arg;
     else Usage("more than one output");
@@ -130,7 +134,16 @@ int main(int argc, char** argv) {
   zv::DocumentWriter writer;
   zv::WriteContext ctx = writer.Context();
   zv::WriteDocumentHeader(ctx);
-  zv::WriteSlideShowRoot(ctx, slideList, zv::Playlist{});
+  zv::Playlist playlist;
+  for (const std::string& track : o.tracks) {
+    const std::vector<uint8_t> bytes = ReadFile(track);
+    zv::KL_SafePtr<zv::KL_AudioFile> item(new zv::KL_AudioFile());
+    item->name = Widen(BaseName(track));
+    item->file.AssignPath(u"C:\\Users\\author\\Music\\" + item->name);
+    item->file.SetBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    playlist.push_back(item);
+  }
+  zv::WriteSlideShowRoot(ctx, slideList, playlist);
   resources.Write(ctx);
 
   std::ofstream out(o.out, std::ios::binary | std::ios::trunc);
