@@ -33,21 +33,14 @@ void CMoireScreensaver::NextTrack(PerScreenRecord& record) {
   // again so that the music goes on after the reset.
   if (playlistWanted_ && !zv::HasPlaylistGraph()) zv::BuildPlaylistGraph(mainWindow);
   zv::Playlist& playlist = record.document->playlist();
-  const zv::TrackStep step =
-      zv::NextTrackStep(&record.playlistPosition, playlist.size(), zv::PlaylistGraphHoldsTrack());
-  switch (step.action) {
-    case zv::TrackAction::kNothing:
-      return;
-    case zv::TrackAction::kRewind:
-      zv::Rewind();
-      break;
-    case zv::TrackAction::kPlay:
-      if (playlist[step.item]) {
-        const bool playing = zv::PlayFile(zv::WideOf(playlist[step.item]->file.Path()));
-        test_hooks::Note(L"track", long(step.item), long(playing));
-      }
-      break;
-  }
+  const zv::TrackStep step = zv::PlayNextTrack(
+      &record.playlistPosition, playlist.size(), zv::PlaylistGraphHoldsTrack(), [&](size_t item) {
+        const bool playing = playlist[item] && zv::PlayFile(zv::WideOf(playlist[item]->file.Path()));
+        test_hooks::Note(L"track", long(item), long(playing));
+        return playing;
+      });
+  if (step.action == zv::TrackAction::kNothing) return;
+  if (step.action == zv::TrackAction::kRewind) zv::Rewind();
   // The stored values are read on every change of track, so a change in the settings
   // reaches the next track.
   zv::SetPlaylistVolume(ReadSetting(kSoundVolumeValue, 100), ReadSetting(kMuteSoundValue, 0) != 0);

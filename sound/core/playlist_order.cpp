@@ -13,4 +13,12 @@ TrackStep NextTrackStep(size_t* position, size_t count, bool graphHoldsTrack) {
   return step;
 }
 
+TrackStep PlayNextTrack(size_t* position, size_t count, bool graphHoldsTrack,
+                        const std::function<bool(size_t)>& play) {
+  TrackStep step = NextTrackStep(position, count, graphHoldsTrack);
+  for (size_t tried = 1; step.action == TrackAction::kPlay && !play(step.item) && tried < count; ++tried)
+    step = NextTrackStep(position, count, /*graphHoldsTrack=*/false);
+  return step;
+}
+
 }  // namespace zv

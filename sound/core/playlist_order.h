@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 namespace zv {
 
@@ -25,5 +26,13 @@ struct TrackStep {
 // playlist whose graph holds no track (a graph built again after a device reset) plays
 // its item again instead, since rewinding an empty graph would leave it silent.
 TrackStep NextTrackStep(size_t* position, size_t count, bool graphHoldsTrack);
+
+// One "next track" that plays through `play` (true when the item plays). An item that
+// cannot be played is passed over for the next one, each item tried at most once, so one
+// damaged file does not silence the rest of the playlist for the whole run. Returns the
+// step taken last: a rewind, the item that plays, or (every item failed, or none) the last
+// item tried or kNothing.
+TrackStep PlayNextTrack(size_t* position, size_t count, bool graphHoldsTrack,
+                        const std::function<bool(size_t item)>& play);
 
 }  // namespace zv

@@ -156,7 +156,7 @@ class Silent(unittest.TestCase):
                 self.assertIn("saver exit: 0", host.output())
                 self.assertEqual(temp_copies(s), [])
                 self.assertEqual(tones_in_order(streams), [])
-            self.assertEqual(played_tracks(log), ["track 0 0"])
+            self.assertEqual(played_tracks(log), ["track 0 0", "track 1 0"])  # no graph: neither plays
             self.assertEqual(log.steps()[-1], "shutdown")
         finally:
             log.close()

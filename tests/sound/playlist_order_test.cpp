@@ -59,5 +59,39 @@ TEST(NextTrackStep, APositionPastAShortenedListStartsAgain) {
   EXPECT_EQ(position, 1u);
 }
 
+// Plays a playlist whose items marked false cannot be played; the items tried, in order,
+// over the load's first call and `completions` ends of tracks.
+std::vector<size_t> Tried(const std::vector<bool>& playable, int completions) {
+  size_t position = 0;
+  bool holds = false;
+  std::vector<size_t> tried;
+  for (int i = 0; i <= completions; ++i) {
+    const TrackStep step = PlayNextTrack(&position, playable.size(), holds, [&](size_t item) {
+      tried.push_back(item);
+      return bool(playable[item]);
+    });
+    if (step.action == TrackAction::kPlay) holds = playable[step.item];  // a rewind keeps the track
+    if (step.action == TrackAction::kRewind) tried.push_back(99);       // marks a rewind
+  }
+  return tried;
+}
+
+TEST(PlayNextTrack, PassesOverAnItemThatCannotPlay) {
+  EXPECT_EQ(Tried({true, false, true}, 3), (std::vector<size_t>{0, 1, 2, 0, 1, 2}));
+  EXPECT_EQ(Tried({false, true}, 2), (std::vector<size_t>{0, 1, 0, 1, 0, 1}));
+}
+
+TEST(PlayNextTrack, TriesEachItemOnceWhenNoneCanPlay) {
+  // No audio device: every call tries each item once and gives up until the next call.
+  EXPECT_EQ(Tried({false, false, false}, 1), (std::vector<size_t>{0, 1, 2, 0, 1, 2}));
+  EXPECT_EQ(Tried({false}, 2), (std::vector<size_t>{0, 0, 0}));  // never a rewind of nothing
+}
+
+TEST(PlayNextTrack, KeepsTheOrderAndTheOneItemRewindOfPlayableItems) {
+  EXPECT_EQ(Tried({true, true}, 3), (std::vector<size_t>{0, 1, 0, 1}));
+  EXPECT_EQ(Tried({true}, 2), (std::vector<size_t>{0, 99, 99}));
+  EXPECT_EQ(Tried({}, 2), (std::vector<size_t>{}));
+}
+
 }  // namespace
 }  // namespace zv
