@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sound/core/sound_levels.h"
+#include "sound/core/directshow_levels.h"
 #include "sound/core/temp_copy_name.h"
 #include "sound/graph_rebuild.h"
 

@@ -1,5 +1,5 @@
 // The DirectShow sounds' volume, balance and length arithmetic.
-#include "sound/core/sound_levels.h"
+#include "sound/core/directshow_levels.h"
 
 #include <gtest/gtest.h>
 

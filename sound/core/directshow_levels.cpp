@@ -1,4 +1,4 @@
-#include "sound/core/sound_levels.h"
+#include "sound/core/directshow_levels.h"
 
 #include <algorithm>
 
