@@ -3,6 +3,7 @@
 #include "document/class_table.h"
 #include "document/resource_buffer.h"
 #include "render/render_obj.h"
+#include "sound/sound_registration.h"
 
 namespace zv {
 
@@ -17,7 +18,7 @@ void RegisterShowClasses(ClassRegistration& r) {
 
 void RegisterPlayerClasses() {
   // Every area that builds document classes is listed here once.
-  static constexpr AreaRegistrar kAreas[] = {RegisterShowClasses};
+  static constexpr AreaRegistrar kAreas[] = {RegisterShowClasses, RegisterSoundClasses};
   RegisterDocumentClasses(kAreas);
   InstallDocumentEngineHooks();
 }

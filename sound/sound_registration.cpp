@@ -1,0 +1,9 @@
+#include "sound/sound_registration.h"
+
+#include "sound/mp3_item.h"
+
+namespace zv {
+
+void RegisterSoundClasses(ClassRegistration& r) { r.Main<KL_MP3_Constructor>(); }
+
+}  // namespace zv
