@@ -13,6 +13,7 @@
 #include "runtime/show_core/master_volume.h"
 #include "settings_registry.h"
 #include "sound/playlist_graph.h"
+#include "sound/sound_device.h"
 #include "test_hooks.h"
 
 CMoireScreensaver::CMoireScreensaver() {
@@ -51,13 +52,14 @@ HRESULT CMoireScreensaver::CheckDeviceCaps(const D3DCAPS9& caps, DWORD, D3DFORMA
 }
 
 HRESULT CMoireScreensaver::RestoreDeviceObjects() {
-  // show: InitDirectSound(mainWindow) on the first call; an exception on this path stores
-  // kMediaNotFound.
+  // Only the first call makes the device; without one the show plays silently.
+  zv::InitDirectSound(mainWindow);
+  // show: an exception on this path stores kMediaNotFound.
   return S_OK;
 }
 
 HRESULT CMoireScreensaver::InvalidateDeviceObjects() {
-  // show: silence and stop the primary buffer.
+  zv::StopPrimaryBuffer();
   zv::ReleasePlaylistGraph();  // stops it; NextTrack builds it again after the reset
   PerScreenRecord& record = *currentRecord_;
   record.loaded = false;  // the next Render restores instead of drawing
@@ -139,5 +141,20 @@ void CMoireScreensaver::InvalidateDocument(PerScreenRecord& record) {
 
 void CMoireScreensaver::ApplyMasterVolume() {
   masterVolume_ = zv::MasterVolume(ReadSetting(kSoundVolumeValue, 100), ReadSetting(kMuteSoundValue, 0) != 0);
-  // The sound device sets its primary buffer to masterVolume_ here once it exists.
+  // Also after a device reset, which left the primary buffer stopped: the user's level
+  // comes back and it plays again.
+  zv::SetMasterVolume(masterVolume_);
+}
+
+HRESULT CMoireScreensaver::Cleanup() {
+  ReleasePlaylist();
+  // Every sound buffer lives in a document; they go before the device that made them.
+  for (PerScreenRecord& record : records_) {
+    // The order the record's own destruction uses.
+    record.resourceManager.reset();
+    record.document.reset();
+    record.loaded = false;
+  }
+  zv::ReleaseDirectSound();
+  return S_OK;
 }

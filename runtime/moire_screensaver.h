@@ -55,6 +55,8 @@ class CMoireScreensaver : public CD3DScreensaver {
   void OnGraphEvent(long code) override;
   void CreatePlaylistGraph(HWND notifyWindow) override;
   bool ReadGraphEvent(long* code) override;
+  // At exit: the documents, then the sound device.
+  HRESULT Cleanup() override;
 
   static constexpr int kRecordCount = 10;
 

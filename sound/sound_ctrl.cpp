@@ -3,8 +3,11 @@
 #include "document/class_registry.h"
 #include "document/file_link.h"
 #include "document/timeline.h"
+#include "sound/core/sound_records.h"
 
 namespace zv {
+
+static_assert(std::u16string_view(KL_Sound_Ctrl::kTag) == kSoundCtrlTag && KL_Sound_Ctrl::kVersion == kSoundCtrlVersion);
 
 KL_Sound_Ctrl::KL_Sound_Ctrl(const KL_Sound_Ctrl& other)
     : KL_ABObj_Constructor(other), volume(other.volume), balance(other.balance),
@@ -70,9 +73,7 @@ void KL_Sound_Ctrl::InstallLegacyTimeLine(int32_t kind, uint32_t minimum, uint32
 }
 
 void KL_Sound_Ctrl::WriteLevel(WriteContext& ctx) const {
-  WriteLevelHeader(ctx, kTag, kVersion);
-  ctx.archive->WriteUInt(volume.Get());
-  ctx.archive->WriteUInt(balance.Get());
+  WriteSoundCtrlFields(ctx, volume.Get(), balance.Get());
   KL_ABObj_Constructor::WriteLevel(ctx);
 }
 

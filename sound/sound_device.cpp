@@ -49,6 +49,20 @@ IDirectSound8* SoundDevice() { return Globals().device.Get(); }
 
 IDirectSoundBuffer* PrimarySoundBuffer() { return Globals().primary.Get(); }
 
+void SetMasterVolume(long level) {
+  IDirectSoundBuffer* primary = PrimarySoundBuffer();
+  if (!primary) return;
+  primary->SetVolume(level);
+  primary->Play(0, 0, DSBPLAY_LOOPING);
+}
+
+void StopPrimaryBuffer() {
+  IDirectSoundBuffer* primary = PrimarySoundBuffer();
+  if (!primary) return;
+  primary->SetVolume(kSilentVolume);
+  primary->Stop();
+}
+
 void ReleaseDirectSound() {
   SoundGlobals& g = Globals();
   if (g.primary) g.primary->Stop();

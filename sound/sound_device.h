@@ -19,7 +19,17 @@ bool InitDirectSound(HWND window);
 // The device and primary buffer; null until InitDirectSound succeeded.
 IDirectSound8* SoundDevice();
 IDirectSoundBuffer* PrimarySoundBuffer();
-// Releases both (at exit); a later InitDirectSound tries again.
+// The master volume (hundredths of a decibel, -10000 silent) on the primary buffer, which
+// plays (again) looping. Nothing without a device.
+void SetMasterVolume(long level);
+// DirectSound's silence (DSBVOLUME_MIN), in hundredths of a decibel.
+inline constexpr long kSilentVolume = -10000;
+
+// Before a device reset (and at exit): the primary buffer silent and stopped. Silent, not
+// at volume 0, which is DirectSound's full level: the sound buffers go on playing through
+// a reset, and the user's level comes back with SetMasterVolume once it is over.
+void StopPrimaryBuffer();
+// Releases both (at exit, after every sound buffer); a later InitDirectSound tries again.
 void ReleaseDirectSound();
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 
 #include "document/class_registry.h"
 #include "render/engine_context.h"
+#include "sound/sound_ctrl.h"
 
 namespace zv {
 
@@ -35,10 +36,14 @@ void KL_SlideContainer::BuildRuntime() {
     if (!description) continue;
     if (MRV_RenderObj* object = description->CreateRuntimeObject()) objects_.emplace_back(object);
   }
+  for (auto& description : soundDescriptions) {
+    auto* sound = dynamic_cast<KL_Sound_Ctrl*>(description.get());
+    if (!sound) continue;
+    if (MRV_RenderObj* object = sound->CreateRuntimeObject()) sounds_.emplace_back(object);
+  }
   for (auto& object : objects_) object->BindTiming();
-  // Sound items get their run-time objects with the sound device; until then they stay
-  // descriptions and make no sound.
   objectDescriptions.clear();
+  soundDescriptions.clear();
 }
 
 void KL_SlideContainer::SetPicturePosition(int position) {
@@ -49,6 +54,8 @@ void KL_SlideContainer::FrameMove(float t) {
   if (KL_2D_Light* r = renderer_.Get()) r->FrameMove(t);
   for (auto& object : objects_)
     if (object) object->Update(t);
+  for (auto& sound : sounds_)
+    if (sound) sound->Update(t);
 }
 
 void KL_SlideContainer::Draw(bool keep) {
@@ -72,7 +79,10 @@ void KL_SlideContainer::RestoreSlide() {
   if (KL_2D_Light* r = renderer_.Get()) r->SetRenderStates();
 }
 
-void KL_SlideContainer::SetSoundsActive(bool) {}
+void KL_SlideContainer::SetSoundsActive(bool on) {
+  for (auto& sound : sounds_)
+    if (sound) sound->SetActive(on);
+}
 
 void KL_SlideContainer::InvalidateDeviceObjects() {
   if (KL_2D_Light* r = renderer_.Get()) r->InvalidateDeviceObjects();

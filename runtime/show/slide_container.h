@@ -23,19 +23,22 @@ class KL_SlideContainer : public SlideRecord {
   static KL_SlideContainer* ReadTagged(ReadContext& ctx);
 
   // Once after the load: the renderer's device objects and a unit-square fit, every
-  // description's run-time object; the descriptions are dropped.
+  // description's and sound item's run-time object; the descriptions are dropped.
   void BuildRuntime();
   void SetPicturePosition(int position);
   void FrameMove(float t);
   void Draw(bool keep);
   // Made current: every object restarts, the renderer sets its states.
   void RestoreSlide();
+  // Off stops the slide's sounds; on lets them start again on the next ticks.
   void SetSoundsActive(bool on);
   virtual void InvalidateDeviceObjects();
 
   KL_2D_Light* renderer() const { return renderer_.Get(); }
   KL_SafePtr<KL_2D_Light> GetRenderer() const { return renderer_; }
   const std::vector<KL_SafePtr<MRV_RenderObj>>& objects() const { return objects_; }
+  // The run-time objects of the sound items (KL_Sound), advanced after the scene objects.
+  const std::vector<KL_SafePtr<MRV_RenderObj>>& sounds() const { return sounds_; }
   // Run-time objects added directly (tests; later the families that build their own).
   void AddObject(MRV_RenderObj* object) { objects_.emplace_back(object); }
   void SetRenderer(KL_2D_Light* renderer) { renderer_.Reset(renderer); }
@@ -47,6 +50,7 @@ class KL_SlideContainer : public SlideRecord {
  private:
   KL_SafePtr<KL_2D_Light> renderer_;
   std::vector<KL_SafePtr<MRV_RenderObj>> objects_;
+  std::vector<KL_SafePtr<MRV_RenderObj>> sounds_;
 };
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 1000 Hz, 1.5 s each) plays them in turn behind the show, keeps their temporary copies only
 while it runs, goes on after a device reset, and stays silent but sound without an audio
 device or in a preview."""
+import re
 import sys
 import time
 import unittest
@@ -20,7 +21,8 @@ RATE = 48000  # what Wine's audio driver opens ALSA with here (32-bit float ster
 
 def capture_each_stream(session) -> Path:
     """Points ALSA's default device at one raw file per opened stream, named by the
-    system's uptime at the open, so a test sees each track's stream on its own."""
+    system's uptime at the open: each stream opened rewrites the harness's single file, and
+    a DirectShow audio renderer may open a stream of its own."""
     streams = session.env_dir / "streams"
     streams.mkdir()
     (session.env_dir / "home" / ".asoundrc").write_text(
@@ -30,33 +32,33 @@ def capture_each_stream(session) -> Path:
     return streams
 
 
-def dominant_tone(path: Path) -> str | None:
-    """The test tone heard in most of a stream's non-silent 0.1 s windows, or None for a
-    silent stream."""
+def tone_windows(path: Path) -> str:
+    """The test tone of each 0.1 s window of a stream, in order: its letter, or nothing
+    for a silent window or one of another sound."""
     raw = path.read_bytes()
     left = np.frombuffer(raw[:len(raw) // 8 * 8], dtype="<f4").astype(np.float64)[0::2]
     n = RATE // 10
-    votes = {name: 0 for name in TONES}
+    letters = []
     for start in range(0, len(left) - n, n):
         window = left[start:start + n]
         if not np.all(np.isfinite(window)) or np.sqrt((window ** 2).mean()) < 1e-3:
             continue
         peak = np.abs(np.fft.rfft(window * np.hanning(n))).argmax() * RATE / n
-        for name, frequency in TONES.items():
-            if abs(peak - frequency) < 30:
-                votes[name] += 1
-    best = max(votes, key=votes.get)
-    return best if votes[best] >= 3 else None
+        letters += [name for name, frequency in TONES.items() if abs(peak - frequency) < 30]
+    return "".join(letters)
 
 
-def tones_in_order(streams: Path) -> list[tuple[float, str]]:
-    """(open time, tone) of every stream that carries a tone, in the order they opened."""
-    found = []
-    for path in streams.glob("stream-*.raw"):
-        tone = dominant_tone(path)
-        if tone:
-            found.append((float(path.stem.split("-", 1)[1]), tone))
-    return sorted(found)
+def tones_in_order(streams: Path) -> list[str]:
+    """The tones heard, one entry per stretch of the same tone of at least three windows,
+    through every stream in the order they opened."""
+    opened = sorted(streams.glob("stream-*.raw"), key=lambda p: float(p.stem.split("-", 1)[1]))
+    heard = "".join(tone_windows(p) for p in opened)
+    stretches = [m.group(0) for m in re.finditer(r"A+|B+", heard)]
+    order = []
+    for stretch in stretches:
+        if len(stretch) >= 3 and (not order or order[-1] != stretch[0]):
+            order.append(stretch[0])
+    return order
 
 
 def temp_copies(session) -> list[Path]:
@@ -84,14 +86,13 @@ class MusicPlaylist(unittest.TestCase):
                 s.key("space")
                 self.assertEqual(run.wait(timeout=30), 0)
                 self.assertEqual(temp_copies(s), [], "the temporary copies outlived the saver")
-                tones = tones_in_order(streams)
+                order = tones_in_order(streams)
             self.assertEqual(played_tracks(log)[:4], ["track 0 1", "track 1 1", "track 0 1", "track 1 1"])
-            order = [tone for _, tone in tones]
-            self.assertGreaterEqual(len(order), 4, tones)
-            self.assertEqual(order[:4], ["A", "B", "A", "B"], tones)
+            self.assertGreaterEqual(len(order), 4, order)
+            self.assertEqual(order[:4], ["A", "B", "A", "B"], order)
             # Each track started when the one before had played its 1.5 s.
-            gaps = np.diff([t for t, _ in tones[:4]])
-            self.assertTrue(all(1.2 <= g <= 4.0 for g in gaps), tones)
+            gaps = np.diff(log.ticks("track")[:4]) / 1000
+            self.assertTrue(all(1.2 <= g <= 4.0 for g in gaps), gaps)
         finally:
             log.close()
 

@@ -2,12 +2,14 @@
 //
 //   zv_compose_demo OUT --picture FILE [--picture FILE ...] [--slides N]
 //                   [--fade-in S] [--show S] [--fade-out S] [--camera path|still]
-//                   [--track FILE ...]
+//                   [--wav FILE [--wav-volume V] [--wav-balance B]] [--track FILE ...]
 //
 // Slide i shows picture i mod (number of pictures). The default is the demo: one slide
-// "Slide 0" whose camera travels a path over a 1920 x 1080 picture. Every picture travels
-// inside the document's resource-manager record. Each --track adds a music file to the
-// playlist, embedded, under a path of the author's machine that the player will not find.
+// "Slide 0" whose camera travels a path over a 1920 x 1080 picture. With --wav every slide
+// also plays that WAV file, looping, at volume V (0 to 100) and balance B. Every picture
+// and sound travels inside the document's resource-manager record. Each --track adds a
+// music file to the playlist, embedded, under a path of the author's machine that the
+// player will not find.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include "runtime/show_core/doc_res_record.h"
 #include "runtime/show_core/document_layout.h"
 #include "runtime/show_core/slide_record.h"
+#include "sound/core/sound_records.h"
 
 namespace {
 
@@ -30,6 +33,8 @@ struct Options {
   int slides = 1;
   float fadeIn = 1.0f, show = 10.0f, fadeOut = 1.0f;
   bool cameraPath = true;
+  std::string wav;
+  uint32_t wavVolume = 100, wavBalance = 50;
   std::vector<std::string> tracks;
 };
 
@@ -37,7 +42,8 @@ struct Options {
   std::fprintf(stderr, "zv_compose_demo: %s\n", problem);
   std::fprintf(stderr,
                "usage: zv_compose_demo OUT --picture FILE [--picture FILE ...] [--slides N] "
-               "[--fade-in S] [--show S] [--fade-out S] [--camera path|still] [--track FILE ...]\n");
+               "[--fade-in S] [--show S] [--fade-out S] [--camera path|still] "
+               "[--wav FILE [--wav-volume V] [--wav-balance B]] [--track FILE ...]\n");
   std::exit(2);
 }
 
@@ -55,6 +61,9 @@ Options Parse(int argc, char** argv) {
     else if (arg == "--show") o.show = std::strtof(value().c_str(), nullptr);
     else if (arg == "--fade-out") o.fadeOut = std::strtof(value().c_str(), nullptr);
     else if (arg == "--camera") o.cameraPath = value() == "path";
+    else if (arg == "--wav") o.wav = value();
+    else if (arg == "--wav-volume") o.wavVolume = static_cast<uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
+    else if (arg == "--wav-balance") o.wavBalance = static_cast<uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
     else if (arg == "--track") o.tracks.push_back(value());
     else if (!arg.empty() && arg[0] == '-') Usage(("unknown option " + arg).c_str());
     else if (o.out.empty()) o.out = arg;
@@ -117,6 +126,17 @@ int main(int argc, char** argv) {
     links.push_back({name, stamp});
   }
 
+  zv::FileLinkData sound;
+  if (!o.wav.empty()) {
+    const std::vector<uint8_t> bytes = ReadFile(o.wav);
+    sound = {Widen(BaseName(o.wav)), kFirstStamp + static_cast<int64_t>(o.pictures.size())};
+    zv::FileData record(sound.path);
+    record.SetBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    zv::DocResRecord::Files entry{sound.path, sound.stamp, {}};
+    entry.records.push_back(std::move(record));
+    resources.storedFiles.push_back(std::move(entry));
+  }
+
   std::vector<std::unique_ptr<zv::StoredSlide>> slides;
   for (int i = 0; i < o.slides; ++i) {
     auto slide = std::make_unique<zv::StoredSlide>();
@@ -126,6 +146,15 @@ int main(int argc, char** argv) {
     slide->fadeOut.Assign(o.fadeOut);
     slide->renderer.picture.Assign(links[static_cast<size_t>(i) % links.size()]);
     if (o.cameraPath) AddDemoPath(slide->renderer.camera);
+    if (!o.wav.empty()) {
+      auto item = std::make_unique<zv::WavItemRecord>();
+      item->file.Assign(sound);
+      item->volume = o.wavVolume;
+      item->balance = o.wavBalance;
+      item->name = u"Sound";
+      item->timing.SetKind(zv::kContinuous);
+      slide->soundDescriptions.push_back(std::move(item));
+    }
     slides.push_back(std::move(slide));
   }
   std::vector<const zv::SlideRecord*> slideList;
