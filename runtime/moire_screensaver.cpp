@@ -12,6 +12,7 @@
 #include "runtime/show/document_load.h"
 #include "runtime/show_core/master_volume.h"
 #include "settings_registry.h"
+#include "sound/playlist_graph.h"
 #include "sound/sound_device.h"
 #include "test_hooks.h"
 
@@ -23,6 +24,8 @@ CMoireScreensaver::CMoireScreensaver() {
   if (LoadStringW(GetModuleHandleW(nullptr), IDS_WINDOW_TITLE, title, 200) > 0) CopyBounded(windowTitle, title);
   useDepthBuffer = true;
 }
+
+CMoireScreensaver::~CMoireScreensaver() { ReleasePlaylist(); }
 
 void CMoireScreensaver::ReadSettings() {
   HKEY key = OpenSettingsKey(registryKey);
@@ -57,7 +60,7 @@ HRESULT CMoireScreensaver::RestoreDeviceObjects() {
 
 HRESULT CMoireScreensaver::InvalidateDeviceObjects() {
   zv::StopPrimaryBuffer();
-  // show: stop and release the playlist graph.
+  zv::ReleasePlaylistGraph();  // stops it; NextTrack builds it again after the reset
   PerScreenRecord& record = *currentRecord_;
   record.loaded = false;  // the next Render restores instead of drawing
   if (record.document) InvalidateDocument(record);
@@ -112,7 +115,7 @@ HRESULT CMoireScreensaver::LoadDocument(PerScreenRecord& record) {
   const int position = int(ReadPicturePosition());
   for (auto& slide : record.document->slides())
     if (slide) slide->SetPicturePosition(position);
-  // Playlist items missing at their stored path are written out by the sound side.
+  WritePlaylistCopies(record);
   record.playlistPosition = 0;
   NextTrack(record);
   ApplyMasterVolume();
@@ -144,6 +147,7 @@ void CMoireScreensaver::ApplyMasterVolume() {
 }
 
 HRESULT CMoireScreensaver::Cleanup() {
+  ReleasePlaylist();
   // Every sound buffer lives in a document; they go before the device that made them.
   for (PerScreenRecord& record : records_) {
     // The order the record's own destruction uses.
@@ -153,8 +157,4 @@ HRESULT CMoireScreensaver::Cleanup() {
   }
   zv::ReleaseDirectSound();
   return S_OK;
-}
-
-void CMoireScreensaver::NextTrack(PerScreenRecord&) {
-  // show: the next item of the music playlist, with the stored volume and mute.
 }

@@ -15,12 +15,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "d3d_saver.h"
 #include "render/picture_view.h"
 #include "render/screen_quads.h"
 #include "resources/doc_res_manager.h"
 #include "runtime/show/slide_show.h"
+#include "sound/temp_copy.h"
 
 struct PerScreenRecord {
   PerScreenRecord() { pictureView.SetScreenCamera(&screenCamera); }
@@ -40,6 +42,7 @@ struct PerScreenRecord {
 class CMoireScreensaver : public CD3DScreensaver {
  public:
   CMoireScreensaver();
+  ~CMoireScreensaver() override;
 
   void ShowConfigDialog() override;
   void ReadSettings() override;
@@ -50,6 +53,8 @@ class CMoireScreensaver : public CD3DScreensaver {
   HRESULT Render() override;
   HRESULT InvalidateDeviceObjects() override;
   void OnGraphEvent(long code) override;
+  void CreatePlaylistGraph(HWND notifyWindow) override;
+  bool ReadGraphEvent(long* code) override;
   // At exit: the documents, then the sound device.
   HRESULT Cleanup() override;
 
@@ -66,12 +71,19 @@ class CMoireScreensaver : public CD3DScreensaver {
   void RestoreDocument(PerScreenRecord& record);
   void RenderDocument(PerScreenRecord& record);
   void InvalidateDocument(PerScreenRecord& record);
+  // The music playlist (music_playlist.cpp).
   void NextTrack(PerScreenRecord& record);
+  // Writes the items missing at their stored path to temporary copies.
+  void WritePlaylistCopies(PerScreenRecord& record);
+  // The graph, then the copies it may hold open.
+  void ReleasePlaylist();
   // The stored volume and mute for the primary sound buffer; applied after the load and
   // again after every device reset.
   void ApplyMasterVolume();
 
   long masterVolume_ = 0;  // hundredths of a decibel, for the primary buffer
+  bool playlistWanted_ = false;  // the mode plays the playlist (Create built its graph)
+  std::vector<zv::TempCopy> playlistCopies_;  // removed when the saver ends
 
   PerScreenRecord records_[kRecordCount];
   PerScreenRecord* currentRecord_ = &records_[0];

@@ -3,14 +3,15 @@
 //   zv_compose_demo OUT --picture FILE [--picture FILE ...] [--slides N]
 //                   [--fade-in S] [--show S] [--fade-out S] [--camera path|still]
 //                   [--regions FILE --generator-effect FILE --star-sprite FILE]
-//                   [--wav FILE [--wav-volume V] [--wav-balance B]]
+//                   [--wav FILE [--wav-volume V] [--wav-balance B]] [--track FILE ...]
 //
 // Slide i shows picture i mod (number of pictures). The default is the demo: one slide
 // "Slide 0" whose camera travels a path over a 1920 x 1080 picture. With the regions file of
 // the picture, the compiled generator effect and the star sprite, every slide gets three
 // twinkling-star fields over the picture's "sky" region. With --wav every slide also plays
 // that WAV file, looping, at volume V (0 to 100) and balance B. Every picture and sound
-// travels inside the document's resource-manager record.
+// travels inside the document's resource-manager record. Each --track adds a music file to
+// the playlist, embedded, under a path of the author's machine that the player will not find.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,7 @@ struct Options {
   std::string regions, generatorEffect, starSprite;
   std::string wav;
   uint32_t wavVolume = 100, wavBalance = 50;
+  std::vector<std::string> tracks;
 };
 
 [[noreturn]] void Usage(const char* problem) {
@@ -46,7 +48,7 @@ struct Options {
                "usage: zv_compose_demo OUT --picture FILE [--picture FILE ...] [--slides N] "
                "[--fade-in S] [--show S] [--fade-out S] [--camera path|still] "
                "[--regions FILE --generator-effect FILE --star-sprite FILE] "
-               "[--wav FILE [--wav-volume V] [--wav-balance B]]\n");
+               "[--wav FILE [--wav-volume V] [--wav-balance B]] [--track FILE ...]\n");
   std::exit(2);
 }
 
@@ -70,6 +72,7 @@ Options Parse(int argc, char** argv) {
     else if (arg == "--wav") o.wav = value();
     else if (arg == "--wav-volume") o.wavVolume = static_cast<uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
     else if (arg == "--wav-balance") o.wavBalance = static_cast<uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
+    else if (arg == "--track") o.tracks.push_back(value());
     else if (!arg.empty() && arg[0] == '-') Usage(("unknown option " + arg).c_str());
     else if (o.out.empty()) o.out = arg;
     else Usage("more than one output");
@@ -188,7 +191,16 @@ int main(int argc, char** argv) {
   zv::DocumentWriter writer;
   zv::WriteContext ctx = writer.Context();
   zv::WriteDocumentHeader(ctx);
-  zv::WriteSlideShowRoot(ctx, slideList, zv::Playlist{});
+  zv::Playlist playlist;
+  for (const std::string& track : o.tracks) {
+    const std::vector<uint8_t> bytes = ReadFile(track);
+    zv::KL_SafePtr<zv::KL_AudioFile> item(new zv::KL_AudioFile());
+    item->name = Widen(BaseName(track));
+    item->file.AssignPath(u"C:\\Users\\author\\Music\\" + item->name);
+    item->file.SetBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    playlist.push_back(item);
+  }
+  zv::WriteSlideShowRoot(ctx, slideList, playlist);
   resources.Write(ctx);
 
   std::ofstream out(o.out, std::ios::binary | std::ios::trunc);
