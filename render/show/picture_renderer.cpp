@@ -38,6 +38,16 @@ uint32_t QuadsWithin(uint32_t capacity, uint32_t first, uint32_t count) {
   return count < capacity - first ? count : capacity - first;
 }
 
+// Stage 0 colour and alpha: texture x vertex colour.
+void ModulateTextureByDiffuse(IDirect3DDevice9* device) {
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+}
+
 D3DCULL CullFor(const KL_Frame& node, bool turned) {
   const bool ccw = (node.flag != 0) != turned;
   return ccw ? D3DCULL_CCW : D3DCULL_CW;
@@ -327,12 +337,7 @@ void KL_2D_Light::DrawQuadRange(const KL_IndexedMesh<DX_V::PCT>& part, ID3DXEffe
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
   device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+  ModulateTextureByDiffuse(device);
   draw();
 }
 
@@ -377,13 +382,8 @@ void KL_2D_Light::DrawSpriteArray(const SpriteArraySource& array) {
   SetPictureTransforms(geometry.world);
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-  // With a second texture the first pass is plain blending and the second adds.
+  ModulateTextureByDiffuse(device);
+  // With a second texture the first pass always blends; the second adds when additive.
   device->SetRenderState(D3DRS_DESTBLEND, second || !additive ? D3DBLEND_INVSRCALPHA : D3DBLEND_ONE);
   device->SetTexture(0, array.CurrentTexture());
   device->SetIndices(geometry.indexBuffer.Get());
