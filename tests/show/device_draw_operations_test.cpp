@@ -19,12 +19,12 @@
 #include "render/show/textured_mesh_part.h"
 #include "render/sprite_array.h"
 #include "support/d3d_test_device.h"
+#include "support/picture_view_test.h"
 
 namespace zv {
 namespace {
 
 using test::PixelImage;
-using test::TestDevice;
 
 constexpr UINT kSize = 64;
 constexpr D3DCOLOR kBackground = D3DCOLOR_XRGB(0x40, 0x40, 0x40);
@@ -59,18 +59,13 @@ void ExpectNear(uint32_t got, uint32_t want, const std::string& where) {
 // A triangle in picture pixels through the middle of the view, in either winding.
 enum class Winding { kFirst, kSecond };
 
-class DrawOperationsTest : public ::testing::Test {
+class DrawOperationsTest : public test::PictureViewTest {
  protected:
   void SetUp() override {
-    std::string error;
-    device_ = TestDevice::Create(kSize, kSize, &error);
-    ASSERT_NE(device_, nullptr) << error;
-    view_.SetScreenCamera(&camera_);
-    device_->MakeTarget(kSize, kSize, D3DFMT_X8R8G8B8, &target_);
+    PictureViewTest::SetUp();
+    if (HasFatalFailure()) return;
+    target_ = Target(kSize, kSize);
     ASSERT_NE(target_, nullptr);
-    SetEngineContext({&view_, nullptr, nullptr}, device_->device());
-    Engine().backBufferWidth = kSize;
-    Engine().backBufferHeight = kSize;
     // Stretch a picture of the view's size: one picture pixel per target pixel.
     picture_ = Texture(1, 1, {0xFF000000u});
     light_.RestoreDeviceObjects();
@@ -79,20 +74,11 @@ class DrawOperationsTest : public ::testing::Test {
     light_.SetViewMode(0);
     ApplyPictureRenderStates(dev());
   }
-  void TearDown() override { SetEngineContext({}, nullptr); }
-
-  IDirect3DDevice9* dev() const { return device_->device(); }
 
   // A texture of `width` x `height` A8R8G8B8 texels given row by row.
   ComPtr<IDirect3DTexture9> Texture(UINT width, UINT height, const std::vector<uint32_t>& texels) {
-    ComPtr<IDirect3DTexture9> texture;
-    EXPECT_EQ(dev()->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
-              D3D_OK);
-    D3DLOCKED_RECT locked{};
-    texture->LockRect(0, &locked, nullptr, 0);
-    for (UINT y = 0; y < height; ++y)
-      std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, &texels[y * width], width * 4);
-    texture->UnlockRect(0);
+    auto texture = device_->MakeTexture(width, height, D3DFMT_A8R8G8B8, texels);
+    EXPECT_NE(texture, nullptr);
     return texture;
   }
 
@@ -111,11 +97,8 @@ class DrawOperationsTest : public ::testing::Test {
     return device_->Read(target_.Get());
   }
 
-  std::unique_ptr<TestDevice> device_;
   ComPtr<IDirect3DSurface9> target_;
   ComPtr<IDirect3DTexture9> picture_;
-  PictureView view_;
-  ScreenCamera camera_;
   KL_2D_Light light_;
 };
 
@@ -208,19 +191,23 @@ class TestSprites : public SpriteArraySource {
   int blendMode = 0;
 };
 
-void FillHalves(ParticleGeomArray& geometry) {
-  ASSERT_EQ(geometry.CreateQuadBuffers(2), 2u);
+// `quads` white full-height quads side by side, quad q over x (q .. q + 1) x `width`.
+void FillColumns(KL_IndexedMesh<DX_V::PCT>& part, uint32_t quads, float width) {
+  ASSERT_EQ(part.CreateQuadBuffers(quads), quads);
   DX_V::PCT* v = nullptr;
-  ASSERT_EQ(geometry.vertexBuffer->Lock(0, 0, reinterpret_cast<void**>(&v), 0), D3D_OK);
-  for (int q = 0; q < 2; ++q) {
-    const float l = 32.0f * float(q), r = l + 32;
+  ASSERT_EQ(part.vertexBuffer->Lock(0, 0, reinterpret_cast<void**>(&v), 0), D3D_OK);
+  for (uint32_t q = 0; q < quads; ++q) {
+    const float l = width * float(q), r = l + width;
     v[4 * q + 0] = {l, 64, 0, 0xFFFFFFFF, 0, 1};
     v[4 * q + 1] = {l, 0, 0, 0xFFFFFFFF, 0, 0};
     v[4 * q + 2] = {r, 64, 0, 0xFFFFFFFF, 1, 1};
     v[4 * q + 3] = {r, 0, 0, 0xFFFFFFFF, 1, 0};
   }
-  geometry.vertexBuffer->Unlock();
+  part.vertexBuffer->Unlock();
 }
+
+// Two sprites, the left and the right half of the view.
+void FillHalves(ParticleGeomArray& geometry) { FillColumns(geometry, 2, 32); }
 
 TEST_F(DrawOperationsTest, SpriteArraysBlendOrAddAsTheirBlendModeSays) {
   // Half-transparent dark red sprites over gray; the second texture is half-transparent
@@ -285,21 +272,6 @@ TEST_F(DrawOperationsTest, MeshPartsPrepareThemselvesAndMirrorTheTexture) {
   EXPECT_EQ(image.Rgb(56, 32), 0xFF0000u);
 }
 
-// Eight white quads, quad j over x 8j .. 8j + 8.
-void FillColumns(KL_IndexedMesh<DX_V::PCT>& part) {
-  ASSERT_EQ(part.CreateQuadBuffers(8), 8u);
-  DX_V::PCT* v = nullptr;
-  ASSERT_EQ(part.vertexBuffer->Lock(0, 0, reinterpret_cast<void**>(&v), 0), D3D_OK);
-  for (int q = 0; q < 8; ++q) {
-    const float l = 8.0f * float(q), r = l + 8;
-    v[4 * q + 0] = {l, 64, 0, 0xFFFFFFFF, 0, 1};
-    v[4 * q + 1] = {l, 0, 0, 0xFFFFFFFF, 0, 0};
-    v[4 * q + 2] = {r, 64, 0, 0xFFFFFFFF, 1, 1};
-    v[4 * q + 3] = {r, 0, 0, 0xFFFFFFFF, 1, 0};
-  }
-  part.vertexBuffer->Unlock();
-}
-
 TEST_F(DrawOperationsTest, QuadRangesDrawTheirQuadsOnlyAndStayInsideThePart) {
   struct Case {
     uint32_t first, count;
@@ -313,7 +285,7 @@ TEST_F(DrawOperationsTest, QuadRangesDrawTheirQuadsOnlyAndStayInsideThePart) {
   auto white = Texture(1, 1, {0xFFFFFFFFu});
   for (const Case& c : cases) {
     KL_IndexedMesh<DX_V::PCT> part;
-    FillColumns(part);
+    FillColumns(part, 8, 8);  // quad j over x 8j .. 8j + 8
     const PixelImage image = Draw([&] {
       dev()->SetTexture(0, white.Get());
       light_.DrawQuadRange(part, nullptr, c.first, c.count);
