@@ -43,6 +43,8 @@ class KL_Frame : public MRV_Frame {
   const std::list<KL_Frame*>& children() const { return children_; }
 
   uint32_t words[4] = {0, 0, 0, 0};
+  // The cull flag of a node a mesh is drawn at: set, counter-clockwise faces are culled;
+  // clear, clockwise ones. Animations that mirror a node turn it over.
   int32_t flag = 1;
 
  private:

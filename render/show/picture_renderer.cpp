@@ -2,11 +2,14 @@
 
 #include "render/d3d_helpers.h"
 #include "render/engine_context.h"
+#include "render/mesh_instance.h"
 #include "render/picture_view.h"
 #include "render/render_obj.h"
 #include "resources/doc_res_manager.h"
 #include "render/screen_quads.h"
 #include "render/show/picture_render_states.h"
+#include "render/show/textured_mesh_part.h"
+#include "render/sprite_array.h"
 
 namespace zv {
 
@@ -26,6 +29,42 @@ void RunPasses(ID3DXEffect* effect, const Draw& draw) {
     effect->EndPass();
   }
   effect->End();
+}
+
+// Counts asked for beyond a part's index buffer are cut to what it holds: the device
+// would otherwise read indices past its end.
+uint32_t QuadsWithin(uint32_t capacity, uint32_t first, uint32_t count) {
+  if (first >= capacity) return 0;
+  return count < capacity - first ? count : capacity - first;
+}
+
+// Stage 0 colour and alpha: texture x vertex colour.
+void ModulateTextureByDiffuse(IDirect3DDevice9* device) {
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+}
+
+D3DCULL CullFor(const KL_Frame& node, bool turned) {
+  const bool ccw = (node.flag != 0) != turned;
+  return ccw ? D3DCULL_CCW : D3DCULL_CW;
+}
+
+// Binds a mesh of 32-byte vertices with its texture; false when it has nothing to draw.
+bool BindMesh(IDirect3DDevice9* device, const MeshInstance& mesh) {
+  if (!device || !mesh.vertexBuffer || !mesh.indexBuffer || mesh.indexedPrimitiveCount == 0) return false;
+  device->SetTexture(0, mesh.texture.Get());
+  device->SetIndices(mesh.indexBuffer.Get());
+  device->SetFVF(DX_V::PNT::kFvf);
+  device->SetStreamSource(0, mesh.vertexBuffer.Get(), 0, sizeof(DX_V::PNT));
+  return true;
+}
+
+void DrawBoundMesh(IDirect3DDevice9* device, const MeshInstance& mesh) {
+  device->DrawIndexedPrimitive(mesh.primitiveType, 0, 0, mesh.vertexCount, 0, mesh.indexedPrimitiveCount);
 }
 
 float RectWidth(const ScreenQuad& q) { return q.c[3].x - q.c[0].x; }
@@ -284,6 +323,7 @@ void KL_2D_Light::DrawPrimitives(const KL_SimpleMesh<PictureVertex>& part, ID3DX
 void KL_2D_Light::DrawQuadRange(const KL_IndexedMesh<DX_V::PCT>& part, ID3DXEffect* effect, uint32_t first,
                                 uint32_t count) {
   IDirect3DDevice9* device = Engine().device;
+  count = QuadsWithin(part.quadCapacity(), first, count);
   if (!device || !part.vertexBuffer || !part.indexBuffer || count == 0) return;
   SetPictureTransforms(part.world);
   device->SetIndices(part.indexBuffer.Get());
@@ -297,12 +337,7 @@ void KL_2D_Light::DrawQuadRange(const KL_IndexedMesh<DX_V::PCT>& part, ID3DXEffe
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
   device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+  ModulateTextureByDiffuse(device);
   draw();
 }
 
@@ -316,6 +351,92 @@ void KL_2D_Light::DrawIndexedColored(const KL_IndexedMesh<DX_V::PCT>& part, ID3D
   RunPasses(effect, [&] {
     device->DrawIndexedPrimitive(part.primitiveType, 0, 0, part.vertexCount, 0, part.indexedPrimitiveCount);
   });
+}
+
+void KL_2D_Light::DrawMeshInstances(const MeshInstance& instance) {
+  IDirect3DDevice9* device = Engine().device;
+  if (instance.drawList.empty() || !BindMesh(device, instance)) return;
+  if (instance.transparent) device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  // A transparent mesh shows its back faces through the front ones: the second round
+  // draws with the other faces culled.
+  const int rounds = instance.transparent ? 2 : 1;
+  for (int round = 0; round < rounds; ++round) {
+    for (const KL_Frame* node : instance.drawList) {
+      if (!node) continue;
+      SetPictureTransforms(node->world);
+      device->SetRenderState(D3DRS_CULLMODE, CullFor(*node, round == 1));
+      DrawBoundMesh(device, instance);
+    }
+  }
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+}
+
+void KL_2D_Light::DrawSpriteArray(const SpriteArraySource& array) {
+  IDirect3DDevice9* device = Engine().device;
+  const ParticleGeomArray& geometry = array.Geometry();
+  const uint32_t quads = QuadsWithin(geometry.quadCapacity(), 0, geometry.GetDrawCount());
+  if (!device || !geometry.vertexBuffer || !geometry.indexBuffer || quads == 0) return;
+  IDirect3DTexture9* second = array.GetSecondTexture();
+  const bool additive = array.BlendMode() == 1;
+  SetPictureTransforms(geometry.world);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  ModulateTextureByDiffuse(device);
+  // With a second texture the first pass always blends; the second adds when additive.
+  device->SetRenderState(D3DRS_DESTBLEND, second || !additive ? D3DBLEND_INVSRCALPHA : D3DBLEND_ONE);
+  device->SetTexture(0, array.CurrentTexture());
+  device->SetIndices(geometry.indexBuffer.Get());
+  device->SetFVF(DX_V::PCT::kFvf);
+  device->SetStreamSource(0, geometry.vertexBuffer.Get(), 0, sizeof(DX_V::PCT));
+  auto draw = [&] { device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, geometry.vertexCount, 0, 2 * quads); };
+  draw();
+  if (second) {
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTexture(0, second);
+    if (additive) device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    draw();
+  }
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+}
+
+void KL_2D_Light::DrawFrameTree(const MeshInstance& mesh) {
+  IDirect3DDevice9* device = Engine().device;
+  if (mesh.children().empty() || !BindMesh(device, mesh)) return;
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  // Loose copies tumble: each is drawn from both sides.
+  for (const KL_Frame* child : mesh.children()) {
+    if (!child) continue;
+    SetPictureTransforms(child->world);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    DrawBoundMesh(device, mesh);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    DrawBoundMesh(device, mesh);
+  }
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+}
+
+void KL_2D_Light::DrawMeshPart(TexturedMeshPart& part, float value) {
+  IDirect3DDevice9* device = Engine().device;
+  if (!device || !part.vertexBuffer || !part.indexBuffer) return;
+  part.Prepare(value);
+  SetPictureTransforms(part.world);
+  device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_MIRROR);
+  device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_MIRROR);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  device->SetTexture(0, part.texture.Get());
+  device->SetIndices(part.indexBuffer.Get());
+  device->SetFVF(PictureVertex::kFvf);
+  device->SetStreamSource(0, part.vertexBuffer.Get(), 0, sizeof(PictureVertex));
+  device->DrawIndexedPrimitive(part.primitiveType, 0, 0, part.vertexCount, 0, part.indexedPrimitiveCount);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+  device->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
 }
 
 void KL_2D_Light::DrawColorBatch(const ColorQuad* part) { zv::DrawColorBatch(Engine().device, part); }

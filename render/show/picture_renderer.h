@@ -27,6 +27,10 @@ class ColorQuad;
 class TexturedQuad;
 class PictureView;
 class MRV_RenderObj;
+struct MeshInstance;
+class SpriteArraySource;
+class TexturedMeshPart;
+struct CoveredRect;
 
 // Position and one texture coordinate pair: 20 bytes (XYZ|TEX1).
 struct PictureVertex {
@@ -56,13 +60,27 @@ class KL_ABRender {
   virtual void DrawQuadRange(const KL_IndexedMesh<DX_V::PCT>& part, ID3DXEffect* effect, uint32_t first,
                              uint32_t count) = 0;
   virtual void DrawIndexedColored(const KL_IndexedMesh<DX_V::PCT>& part, ID3DXEffect* effect) = 0;
+  // The instance at every node of its draw list, each node culled as its flag says.
+  virtual void DrawMeshInstances(const MeshInstance& instance) = 0;
+  virtual void DrawSpriteArray(const SpriteArraySource& array) = 0;
+  // The instance at every child of its own node, both faces.
+  virtual void DrawFrameTree(const MeshInstance& mesh) = 0;
+  // The part prepares itself with `value`, then draws with mirrored addressing.
+  virtual void DrawMeshPart(TexturedMeshPart& part, float value) = 0;
   // The picture, or while an object that reads the background draws, the scene so far.
   virtual IDirect3DTexture9* GetBackgroundTexture() const = 0;
   virtual const KL_SimpleMesh<PictureVertex>& GetPictureQuad() const = 0;
   virtual uint32_t GetPictureWidth() const = 0;
   virtual uint32_t GetPictureHeight() const = 0;
+  // Constant answers that no renderer changes.
+  virtual int32_t ReservedQuery1() const = 0;
+  virtual int32_t ReservedQuery2() const = 0;
+  virtual bool ReservedQuery3() const = 0;
+  virtual bool ReservedQuery4() const = 0;
   virtual void DrawColorBatch(const ColorQuad* part) = 0;
   virtual void DrawBlendBatch(const TexturedQuad* part) = 0;
+  // Adds the screen area the renderer itself draws over every frame; false when none.
+  virtual bool CollectCoveredRect(std::vector<CoveredRect>* list) const = 0;
 };
 
 class KL_2D_Light : public KL_IOF_Item, public KL_ABRender {
@@ -84,12 +102,22 @@ class KL_2D_Light : public KL_IOF_Item, public KL_ABRender {
   void DrawQuadRange(const KL_IndexedMesh<DX_V::PCT>& part, ID3DXEffect* effect, uint32_t first,
                      uint32_t count) override;
   void DrawIndexedColored(const KL_IndexedMesh<DX_V::PCT>& part, ID3DXEffect* effect) override;
+  void DrawMeshInstances(const MeshInstance& instance) override;
+  void DrawSpriteArray(const SpriteArraySource& array) override;
+  void DrawFrameTree(const MeshInstance& mesh) override;
+  void DrawMeshPart(TexturedMeshPart& part, float value) override;
   IDirect3DTexture9* GetBackgroundTexture() const override { return background_.Get(); }
   const KL_SimpleMesh<PictureVertex>& GetPictureQuad() const override { return quad_; }
   uint32_t GetPictureWidth() const override { return picture_.width; }
   uint32_t GetPictureHeight() const override { return picture_.height; }
+  int32_t ReservedQuery1() const final { return 0; }
+  int32_t ReservedQuery2() const final { return 0; }
+  bool ReservedQuery3() const final { return false; }
+  bool ReservedQuery4() const final { return true; }
   void DrawColorBatch(const ColorQuad* part) override;
   void DrawBlendBatch(const TexturedQuad* part) override;
+  // The plain renderer covers nothing beyond the picture the objects are placed on.
+  bool CollectCoveredRect(std::vector<CoveredRect>*) const override { return false; }
 
   // Device objects.
   virtual void RestoreDeviceObjects();

@@ -3,19 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "support/d3d_test_device.h"
+#include "support/device_test.h"
 
 namespace zv::test {
 namespace {
 
-class DeviceReadback : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string error;
-    device_ = TestDevice::Create(64, 64, &error);
-    ASSERT_NE(device_, nullptr) << error;
-  }
-  std::unique_ptr<TestDevice> device_;
-};
+using DeviceReadback = DeviceTest;
 
 TEST_F(DeviceReadback, ColoredQuadLandsOnItsPixelsOnly) {
   ComPtr<IDirect3DSurface9> target;

@@ -8,46 +8,23 @@
 #include "render/show/picture_render_states.h"
 #include "render/show/picture_renderer.h"
 #include "support/d3d_test_device.h"
+#include "support/picture_view_test.h"
 
 namespace zv {
 namespace {
 
 using test::PixelImage;
-using test::TestDevice;
 
 constexpr uint32_t kRed = 0xFF0000, kWhite = 0xFFFFFF, kBlack = 0;
 
-class PictureRendererTest : public ::testing::Test {
+class PictureRendererTest : public test::PictureViewTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    device_ = TestDevice::Create(64, 64, &error);
-    ASSERT_NE(device_, nullptr) << error;
-    view_.SetScreenCamera(&camera_);
-  }
-  void TearDown() override { SetEngineContext({}, nullptr); }
-
-  ComPtr<IDirect3DSurface9> Target(UINT w, UINT h) {
-    ComPtr<IDirect3DSurface9> surface;
-    EXPECT_NE(device_->MakeTarget(w, h, D3DFMT_X8R8G8B8, &surface), nullptr);
-    SetEngineContext({&view_, nullptr, nullptr}, device_->device());
-    Engine().backBufferWidth = w;
-    Engine().backBufferHeight = h;
-    return surface;
-  }
-
   // A 128 x 64 picture: its left quarter red, the rest white.
   ComPtr<IDirect3DTexture9> Picture() {
-    ComPtr<IDirect3DTexture9> texture;
-    EXPECT_EQ(device_->device()->CreateTexture(128, 64, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
-              D3D_OK);
-    D3DLOCKED_RECT locked{};
-    texture->LockRect(0, &locked, nullptr, 0);
-    for (int y = 0; y < 64; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-      for (int x = 0; x < 128; ++x) row[x] = x < 32 ? 0xFFFF0000u : 0xFFFFFFFFu;
-    }
-    texture->UnlockRect(0);
+    std::vector<uint32_t> texels(128 * 64);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = i % 128 < 32 ? 0xFFFF0000u : 0xFFFFFFFFu;
+    auto texture = device_->MakeTexture(128, 64, D3DFMT_X8R8G8B8, texels);
+    EXPECT_NE(texture, nullptr);
     return texture;
   }
 
@@ -59,10 +36,6 @@ class PictureRendererTest : public ::testing::Test {
     dev->EndScene();
     return device_->Read(surface);
   }
-
-  std::unique_ptr<TestDevice> device_;
-  PictureView view_;
-  ScreenCamera camera_;
 };
 
 TEST_F(PictureRendererTest, PicturePositionStretchFitFill) {

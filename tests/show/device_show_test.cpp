@@ -13,12 +13,12 @@
 #include "render/show/picture_render_states.h"
 #include "runtime/show/document_load.h"
 #include "support/d3d_test_device.h"
+#include "support/picture_view_test.h"
 
 namespace zv {
 namespace {
 
 using test::PixelImage;
-using test::TestDevice;
 
 std::vector<uint8_t> ProgramDocument() {
   HMODULE module = GetModuleHandleW(nullptr);
@@ -29,25 +29,11 @@ std::vector<uint8_t> ProgramDocument() {
   return std::vector<uint8_t>(data, data + size);
 }
 
-class ShowOnDevice : public ::testing::Test {
+class ShowOnDevice : public test::PictureViewTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    device_ = TestDevice::Create(64, 64, &error);
-    ASSERT_NE(device_, nullptr) << error;
-    view_.SetScreenCamera(&camera_);
-  }
   void TearDown() override {
     MakeResourceManagerCurrent(nullptr, nullptr);
-    SetEngineContext({}, nullptr);
-  }
-  ComPtr<IDirect3DSurface9> Target(UINT w, UINT h) {
-    ComPtr<IDirect3DSurface9> surface;
-    EXPECT_NE(device_->MakeTarget(w, h, D3DFMT_X8R8G8B8, &surface), nullptr);
-    SetEngineContext({&view_, nullptr, nullptr}, device_->device());
-    Engine().backBufferWidth = w;
-    Engine().backBufferHeight = h;
-    return surface;
+    PictureViewTest::TearDown();
   }
   PixelImage Frame(KL_SlideShow_Light& show, float t, IDirect3DSurface9* surface) {
     show.FrameMove(t);
@@ -56,9 +42,6 @@ class ShowOnDevice : public ::testing::Test {
     device_->device()->EndScene();
     return device_->Read(surface);
   }
-  std::unique_ptr<TestDevice> device_;
-  PictureView view_;
-  ScreenCamera camera_;
 };
 
 size_t LitPixels(const PixelImage& image) {

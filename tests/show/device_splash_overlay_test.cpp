@@ -7,20 +7,15 @@
 #include "render/show/picture_render_states.h"
 #include "render/show/splash_frame.h"
 #include "support/d3d_test_device.h"
+#include "support/device_test.h"
 
 namespace zv {
 namespace {
 
 using test::PixelImage;
-using test::TestDevice;
 
-class ShowDevice : public ::testing::Test {
+class ShowDevice : public test::DeviceTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    device_ = TestDevice::Create(64, 64, &error);
-    ASSERT_NE(device_, nullptr) << error;
-  }
   // A render target of w x h made current, with the engine pointed at it as the back buffer.
   ComPtr<IDirect3DSurface9> Target(UINT w, UINT h) {
     ComPtr<IDirect3DSurface9> surface;
@@ -31,7 +26,6 @@ class ShowDevice : public ::testing::Test {
     return surface;
   }
   void TearDown() override { SetEngineContext({}, nullptr); }
-  std::unique_ptr<TestDevice> device_;
 };
 
 TEST_F(ShowDevice, SplashFrameIsOnlyTheSquareOnBlack) {

@@ -86,6 +86,24 @@ ComPtr<IDirect3DTexture9> TestDevice::MakeTarget(UINT width, UINT height, D3DFOR
   return texture;
 }
 
+ComPtr<IDirect3DTexture9> TestDevice::MakeTexture(UINT width, UINT height, D3DFORMAT format,
+                                                  const std::vector<uint32_t>& texels) {
+  if (texels.size() < size_t(width) * height) return nullptr;
+  ComPtr<IDirect3DTexture9> texture;
+  if (FAILED(device_->CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED,
+                                    texture.GetAddressOf(), nullptr))) {
+    return nullptr;
+  }
+  D3DLOCKED_RECT locked{};
+  if (FAILED(texture->LockRect(0, &locked, nullptr, 0))) return nullptr;
+  for (UINT y = 0; y < height; ++y) {
+    std::memcpy(static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch,
+                &texels[size_t(y) * width], size_t(width) * sizeof(uint32_t));
+  }
+  texture->UnlockRect(0);
+  return texture;
+}
+
 PixelImage TestDevice::Read(IDirect3DSurface9* target) const {
   PixelImage image;
   D3DSURFACE_DESC desc;

@@ -42,6 +42,11 @@ class TestDevice {
   ComPtr<IDirect3DTexture9> MakeTarget(UINT width, UINT height, D3DFORMAT format,
                                        ComPtr<IDirect3DSurface9>* surface);
 
+  // A managed texture of the given size and 32-bit format filled with `texels`, row by row
+  // (width x height values); null when the device refuses it or the texels are too few.
+  ComPtr<IDirect3DTexture9> MakeTexture(UINT width, UINT height, D3DFORMAT format,
+                                        const std::vector<uint32_t>& texels);
+
   // Copies a render-target surface to system memory and returns its pixels.
   PixelImage Read(IDirect3DSurface9* target) const;
 
