@@ -91,6 +91,7 @@ void CMoireScreensaver::Load(PerScreenRecord& record) {
     ApplyMasterVolume();
     return;
   }
+  test_hooks::BeforeDocumentLoad();
   const HRESULT hr = LoadDocument(record);
   if (FAILED(hr)) StoreError(hr);
 }

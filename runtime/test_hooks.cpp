@@ -3,6 +3,8 @@
 //   "reset-after=N"  the device asks for a reset once, after N frames;
 //   "reset-fail"     that reset is given parameters the device refuses;
 //   "no-devices"     no device type passes the application's checks;
+//   "hold-splash=MS" the document is read MS milliseconds after the splash is shown, so a
+//                    test sees the splash however fast the machine reads the document;
 // and ZV_TEST_HOOK_LOG names a file that receives one line per noted step, each starting
 // with the system tick count.
 #include "test_hooks.h"
@@ -22,6 +24,7 @@ struct Settings {
   bool resetFails = false;
   bool refuseDevices = false;
   long resetAfter = -1;
+  long holdSplashMs = 0;
   std::wstring log;
 };
 
@@ -36,6 +39,8 @@ const Settings& Get() {
       s.refuseDevices = hooks.find(L"no-devices") != std::wstring::npos;
       const size_t at = hooks.find(L"reset-after=");
       if (at != std::wstring::npos) s.resetAfter = wcstol(hooks.c_str() + at + 12, nullptr, 10);
+      const size_t hold = hooks.find(L"hold-splash=");
+      if (hold != std::wstring::npos) s.holdSplashMs = wcstol(hooks.c_str() + hold + 12, nullptr, 10);
     }
     wchar_t path[MAX_PATH] = {};
     const DWORD n = GetEnvironmentVariableW(L"ZV_TEST_HOOK_LOG", path, MAX_PATH);
@@ -75,6 +80,11 @@ D3DPRESENT_PARAMETERS ResetParameters(const D3DPRESENT_PARAMETERS& real) {
 }
 
 bool RefuseDevices() { return Get().refuseDevices; }
+
+void BeforeDocumentLoad() {
+  const long ms = Get().holdSplashMs;
+  if (ms > 0 && ms <= 10000) Sleep(static_cast<DWORD>(ms));
+}
 
 void Presented(int unit) {
   static bool noted[16] = {};

@@ -20,6 +20,8 @@ D3DPRESENT_PARAMETERS ResetParameters(const D3DPRESENT_PARAMETERS& real);
 // True when the test asks that no device be accepted (as on a machine whose adapters
 // lack what the show needs).
 bool RefuseDevices();
+// Called before the document is read; waits there when the test asks to hold the splash.
+void BeforeDocumentLoad();
 // Counts a presented frame of a unit; the first one of each unit is noted.
 void Presented(int unit);
 // Draws the frame itself when the test asks for plain frames; true when it did.
@@ -37,6 +39,7 @@ inline void Note(const wchar_t*, Numbers...) {}
 inline HRESULT CooperativeLevel(HRESULT real) { return real; }
 inline void Presented(int) {}
 inline bool RefuseDevices() { return false; }
+inline void BeforeDocumentLoad() {}
 inline D3DPRESENT_PARAMETERS ResetParameters(const D3DPRESENT_PARAMETERS& real) { return real; }
 inline bool Render(IDirect3DDevice9*, float) { return false; }
 #endif

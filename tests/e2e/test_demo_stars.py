@@ -20,9 +20,10 @@ from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from saver_runner import Session  # noqa: E402
-from shell_support import DESKTOP, SCR, TEST_BIN, pixels, wait_until, white_box  # noqa: E402
+from shell_support import DESKTOP, TEST_BIN, HookLog, pixels, wait_until, white_box  # noqa: E402
 
 STILL_DEMO_SCR = TEST_BIN / "zentavo_still_demo.scr"
+SHOW_HOOKS_SCR = TEST_BIN / "zentavo_show_hooks.scr"
 PICTURE = Path(os.environ["ZV_DEMO_PICTURE"])
 REGIONS = Path(os.environ["ZV_DEMO_REGIONS"])
 SCREEN = (1280, 1024)
@@ -90,8 +91,13 @@ def lit_share(image: Image.Image) -> float:
 
 class DemoStars(unittest.TestCase):
     def test_slash_s_shows_the_splash_then_the_demo(self):
+        # The test build of the saver with the same demo holds the splash for a few seconds
+        # before it reads the document: on a fast machine the read takes less time than a
+        # screenshot, and the splash would only be seen by luck.
+        log = HookLog()
+        self.addCleanup(log.close)
         with Session(DESKTOP, private_prefix=True) as s:
-            run = s.start(SCR, "/s")
+            run = s.start(SHOW_HOOKS_SCR, "/s", env=log.env("hold-splash=3000"))
             s.wait_for_window("Glimmerforge")
             seen_splash = False
             deadline = time.monotonic() + 30
