@@ -7,7 +7,8 @@
 
 namespace zv {
 
-static_assert(std::u16string_view(KL_Sound_Ctrl::kTag) == kSoundCtrlTag && KL_Sound_Ctrl::kVersion == kSoundCtrlVersion);
+static_assert(std::u16string_view(KL_Sound_Ctrl::kTag) == kSoundCtrlTag &&
+              KL_Sound_Ctrl::kVersion == kSoundCtrlVersion);
 
 KL_Sound_Ctrl::KL_Sound_Ctrl(const KL_Sound_Ctrl& other)
     : KL_ABObj_Constructor(other), volume(other.volume), balance(other.balance),

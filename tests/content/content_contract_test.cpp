@@ -380,5 +380,18 @@ TEST_F(SaverContent, DemoPictureIsALargeJpegThatDecodes) {
   EXPECT_GE(desc.Height, info.Height);
 }
 
+TEST_F(SaverContent, SoundItemPictureIsASmallImageInTheModule) {
+  Module module(WinePath(ZV_COMMON_RES_PATH));
+  ASSERT_NE(module.get(), nullptr);
+  const std::vector<uint8_t> picture = module.Resource(2016, L"KLR");
+  ASSERT_FALSE(picture.empty()) << "common_res.dll has no KLR/2016";
+  const D3DXIMAGE_INFO info = ImageInfo(picture);
+  EXPECT_EQ(info.ImageFileFormat, D3DXIFF_PNG);
+  EXPECT_EQ(info.Width, 64u);
+  EXPECT_EQ(info.Height, 64u);
+  const D3DSURFACE_DESC desc = Decode(device_->device(), picture, D3DX_DEFAULT);
+  EXPECT_EQ(desc.Width, 64u);
+}
+
 }  // namespace
 }  // namespace zv::test

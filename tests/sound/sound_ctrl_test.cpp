@@ -131,6 +131,21 @@ TEST_F(SoundItem, RuntimeObjectLoadsItsCloneAndTicksOnlyWhileActive) {
   EXPECT_EQ(calls.stops, 1);
 }
 
+TEST_F(SoundItem, FittingARandomTimeLineShowsItForTheSoundsLength) {
+  RecordingSound sound;
+  sound.lengthHundredths = 567;
+  MRV_RandomTimeLine random;
+  EXPECT_FALSE(sound.FitTimeLine(&random, 0));
+  EXPECT_EQ(random.shown.min.Get(), 567u);
+  EXPECT_EQ(random.shown.max.Get(), 567u);
+  EXPECT_EQ(random.fade_in.Get(), 0u);
+  EXPECT_EQ(random.fade_out.Get(), 0u);
+  EXPECT_EQ(random.hidden.min.Get(), 100u);  // the pause is the user's
+  MRV_ContinuesTimeLine continuous;
+  EXPECT_FALSE(sound.FitTimeLine(&continuous, 0));
+  EXPECT_FALSE(sound.FitTimeLine(nullptr, 0));
+}
+
 TEST_F(SoundItem, EveryItemPreviewsTheOneSoundPicture) {
   RecordingSound a, b;
   PreviewInfo first, second;
