@@ -94,6 +94,10 @@ void KL_2D_Light::DrawObjects(const std::vector<KL_SafePtr<MRV_RenderObj>>& obje
     if (object->NeedsBackground()) {
       --n;
       background_ = n > 0 ? FlipOffscreenTarget() : EndOffscreenPass(false);
+      // The target it draws on is a cleared texture of the pair or a back buffer left from
+      // an earlier frame: the scene so far goes there first, so that an object drawing only
+      // part of the picture (its grid) leaves the rest of the scene as it was.
+      if (object->active() && background_ != picture_.texture) DrawPictureWith(background_.Get(), true);
     }
     if (object->active()) {
       if (view) {
@@ -194,8 +198,17 @@ void KL_2D_Light::RenderPicture(bool keep) {
     const bool hasDepth = SUCCEEDED(device->GetDepthStencilSurface(&depth)) && depth;
     device->Clear(0, nullptr, D3DCLEAR_TARGET | (hasDepth ? D3DCLEAR_ZBUFFER : 0), D3DCOLOR_ARGB(0, 0, 0, 0), 1.0f, 0);
   }
-  if (!quad_.vertexBuffer) return;
-  device->SetTexture(0, picture_.texture.Get());
+  DrawPictureWith(picture_.texture.Get(), false);
+}
+
+void KL_2D_Light::DrawPictureWith(IDirect3DTexture9* texture, bool replace) {
+  IDirect3DDevice9* device = Engine().device;
+  PictureView* view = CurrentView();
+  if (!device || !view || !quad_.vertexBuffer) return;
+  view->SetTransforms(quad_.world);
+  // An object before may have left blending on: a copy of the scene replaces what is there.
+  if (replace) device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+  device->SetTexture(0, texture);
   device->SetFVF(PictureVertex::kFvf);
   device->SetStreamSource(0, quad_.vertexBuffer.Get(), 0, sizeof(PictureVertex));
   device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);

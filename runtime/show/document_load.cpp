@@ -2,6 +2,8 @@
 
 #include "document/class_table.h"
 #include "document/resource_buffer.h"
+#include "effects/brush_obj.h"
+#include "effects/core/fx_registration.h"
 #include "render/render_obj.h"
 
 namespace zv {
@@ -17,9 +19,10 @@ void RegisterShowClasses(ClassRegistration& r) {
 
 void RegisterPlayerClasses() {
   // Every area that builds document classes is listed here once.
-  static constexpr AreaRegistrar kAreas[] = {RegisterShowClasses};
+  static constexpr AreaRegistrar kAreas[] = {RegisterShowClasses, RegisterEffectClasses};
   RegisterDocumentClasses(kAreas);
   InstallDocumentEngineHooks();
+  InstallBrushObjFactory();
 }
 
 LoadedDocument LoadProjectFromMemory(const uint8_t* data, size_t size, HRESULT* error) {

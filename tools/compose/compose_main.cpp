@@ -2,7 +2,10 @@
 //
 //   zv_compose_demo OUT --picture FILE [--picture FILE ...] [--slides N]
 //                   [--fade-in S] [--show S] [--fade-out S] [--camera path|still]
+//                   [--regions FILE --waterfall-effect FILE --water-noise FILE --water-mask FILE]
 //
+// With the regions file of the picture, the waterfall's compiled effect, noise map and mask,
+// the slides of the first picture get the flowing water over its "waterfall" rectangle.
 // Slide i shows picture i mod (number of pictures). The default is the demo: one slide
 // "Slide 0" whose camera travels a path over a 1920 x 1080 picture. Every picture travels
 // inside the document's resource-manager record.
@@ -19,6 +22,7 @@
 #include "runtime/show_core/doc_res_record.h"
 #include "runtime/show_core/document_layout.h"
 #include "runtime/show_core/slide_record.h"
+#include "tools/compose/demo_waterfall.h"
 
 namespace {
 
@@ -28,13 +32,15 @@ struct Options {
   int slides = 1;
   float fadeIn = 1.0f, show = 10.0f, fadeOut = 1.0f;
   bool cameraPath = true;
+  std::string regions, waterfallEffect, waterNoise, waterMask;
 };
 
 [[noreturn]] void Usage(const char* problem) {
   std::fprintf(stderr, "zv_compose_demo: %s\n", problem);
   std::fprintf(stderr,
                "usage: zv_compose_demo OUT --picture FILE [--picture FILE ...] [--slides N] "
-               "[--fade-in S] [--show S] [--fade-out S] [--camera path|still]\n");
+               "[--fade-in S] [--show S] [--fade-out S] [--camera path|still] "
+               "[--regions FILE --waterfall-effect FILE --water-noise FILE --water-mask FILE]\n");
   std::exit(2);
 }
 
@@ -52,6 +58,10 @@ Options Parse(int argc, char** argv) {
     else if (arg == "--show") o.show = std::strtof(value().c_str(), nullptr);
     else if (arg == "--fade-out") o.fadeOut = std::strtof(value().c_str(), nullptr);
     else if (arg == "--camera") o.cameraPath = value() == "path";
+    else if (arg == "--regions") o.regions = value();
+    else if (arg == "--waterfall-effect") o.waterfallEffect = value();
+    else if (arg == "--water-noise") o.waterNoise = value();
+    else if (arg == "--water-mask") o.waterMask = value();
     else if (!arg.empty() && arg[0] == '-') Usage(("unknown option " + arg).c_str());
     else if (o.out.empty()) o.out = arg;
     else Usage("more than one output");
@@ -59,6 +69,11 @@ Options Parse(int argc, char** argv) {
   if (o.out.empty()) Usage("no output");
   if (o.pictures.empty()) Usage("no picture");
   if (o.slides < 1) Usage("at least one slide");
+  const bool anyWater = !o.regions.empty() || !o.waterfallEffect.empty() || !o.waterNoise.empty() ||
+                        !o.waterMask.empty();
+  const bool allWater = !o.regions.empty() && !o.waterfallEffect.empty() && !o.waterNoise.empty() &&
+                        !o.waterMask.empty();
+  if (anyWater && !allWater) Usage("the water needs --regions, --waterfall-effect, --water-noise and --water-mask");
   return o;
 }
 
@@ -78,6 +93,8 @@ std::string BaseName(const std::string& path) {
 // Fixed stamps keep the document byte-for-byte reproducible (a file stamp is otherwise its
 // modification time).
 constexpr int64_t kFirstStamp = 133500000000000000;
+// A fixed key for the water's mask, for the same reason.
+constexpr zv::Guid kStreamMaskGuid{0x5EA11F0Du, 0x7A11, 0x4C3E, {0x9B, 0x21, 0x57, 0x3E, 0xA4, 0x0C, 0x61, 0xD8}};
 
 // The demo's path: a 1280 x 720 window over the 1920 x 1080 picture that pans from the
 // upper left over the waterfall to the lake, closing in a little on the way.
@@ -113,6 +130,21 @@ int main(int argc, char** argv) {
     links.push_back({name, stamp});
   }
 
+  std::vector<zv::PictureRegion> regions;
+  zv::StreamFiles stream;
+  if (!o.regions.empty()) {
+    const std::vector<uint8_t> text = ReadFile(o.regions);
+    regions = zv::ParseRegions(std::string(text.begin(), text.end()));
+    if (!zv::FindRegion(regions, "waterfall")) Usage("no waterfall rectangle in the regions file");
+    stream.effect = ReadFile(o.waterfallEffect);
+    stream.noiseMap = ReadFile(o.waterNoise);
+    stream.mask = ReadFile(o.waterMask);
+    // The effect's files follow the pictures' stamps.
+    stream.effectStamp = kFirstStamp + static_cast<int64_t>(o.pictures.size());
+    stream.noiseStamp = stream.effectStamp + 1;
+    stream.maskGuid = kStreamMaskGuid;
+  }
+
   std::vector<std::unique_ptr<zv::StoredSlide>> slides;
   for (int i = 0; i < o.slides; ++i) {
     auto slide = std::make_unique<zv::StoredSlide>();
@@ -122,6 +154,11 @@ int main(int argc, char** argv) {
     slide->fadeOut.Assign(o.fadeOut);
     slide->renderer.picture.Assign(links[static_cast<size_t>(i) % links.size()]);
     if (o.cameraPath) AddDemoPath(slide->renderer.camera);
+    const zv::PictureRegion* water = zv::FindRegion(regions, "waterfall");
+    if (water && static_cast<size_t>(i) % links.size() == 0) {
+      auto brush = zv::MakeStreamBrush(*water, stream, i == 0 ? &resources : nullptr);
+      slide->objectDescriptions.push_back(std::move(brush));
+    }
     slides.push_back(std::move(slide));
   }
   std::vector<const zv::SlideRecord*> slideList;
