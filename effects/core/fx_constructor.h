@@ -59,8 +59,8 @@ class KL_FX_Constructor : public KL_ABObj_Constructor {
   virtual void Render(FxDrawTarget& target) = 0;
   virtual KL_FX_Constructor* Clone() const = 0;
 
-  // What the drawing layer's set-up needs to know of each class before the first frame.
-  // The device-free part of the set-up (per-class state sized from the stored values).
+  // What the drawing layer asks of each class when it sets the run-time object up.
+  // The device-free part of that set-up (per-class state sized from the stored values).
   virtual void PrepareRuntime() {}
   // Cells per side of the grid over the covered area; 0: the class draws no grid.
   virtual uint32_t GridCells() const { return 0; }
