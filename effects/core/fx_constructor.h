@@ -59,6 +59,14 @@ class KL_FX_Constructor : public KL_ABObj_Constructor {
   virtual void Render(FxDrawTarget& target) = 0;
   virtual KL_FX_Constructor* Clone() const = 0;
 
+  // What the drawing layer asks of each class when it sets the run-time object up.
+  // The device-free part of that set-up (per-class state sized from the stored values).
+  virtual void PrepareRuntime() {}
+  // Cells per side of the grid over the covered area; 0: the class draws no grid.
+  virtual uint32_t GridCells() const { return 0; }
+  // An image the effect samples beside the mask and the background (null: none).
+  virtual const KL_FileLink3* SampledImage() const { return nullptr; }
+
   // The common drawing steps. RenderFull: "Scale", "Mask", "Background", then the effect
   // over the whole picture. SetCommonParams: the four-value "Scale", "Mask", "Background"
   // and the technique, no drawing. DrawCovered: "Main" on the grid without a background,

@@ -61,6 +61,10 @@ class KL_WaterfallFX : public KL_DirectionBased {
 
   // The device-free part of the set-up: one zeroed record per layer.
   void PrepareLayers();
+  void PrepareRuntime() override { PrepareLayers(); }
+  uint32_t GridCells() const override { return 2; }
+  // "NoiseMap": the current frame of the noise image.
+  const KL_FileLink3* SampledImage() const override { return &noise_image; }
   void Advance(float t) override;
   // "Mask" and "Background"; unless hidden, the noise pass (when it has an amplitude) and
   // one colour-wave pass per layer, all on the grid.

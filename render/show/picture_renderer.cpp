@@ -133,6 +133,10 @@ void KL_2D_Light::DrawObjects(const std::vector<KL_SafePtr<MRV_RenderObj>>& obje
     if (object->NeedsBackground()) {
       --n;
       background_ = n > 0 ? FlipOffscreenTarget() : EndOffscreenPass(false);
+      // The target it draws on is a cleared texture of the pair or a back buffer left from
+      // an earlier frame: the scene so far goes there first, so that an object drawing only
+      // part of the picture (its grid) leaves the rest of the scene as it was.
+      if (object->active() && background_.Get() != picture_.texture.Get()) DrawPictureWith(background_.Get(), true);
     }
     if (object->active()) {
       if (view) {
@@ -233,11 +237,43 @@ void KL_2D_Light::RenderPicture(bool keep) {
     const bool hasDepth = SUCCEEDED(device->GetDepthStencilSurface(&depth)) && depth;
     device->Clear(0, nullptr, D3DCLEAR_TARGET | (hasDepth ? D3DCLEAR_ZBUFFER : 0), D3DCOLOR_ARGB(0, 0, 0, 0), 1.0f, 0);
   }
-  if (!quad_.vertexBuffer) return;
-  device->SetTexture(0, picture_.texture.Get());
+  DrawPictureWith(picture_.texture.Get(), false);
+}
+
+void KL_2D_Light::DrawPictureWith(IDirect3DTexture9* texture, bool replace) {
+  IDirect3DDevice9* device = Engine().device;
+  PictureView* view = CurrentView();
+  if (!device || !view || !quad_.vertexBuffer) return;
+  view->SetTransforms(quad_.world);
+  device->SetTexture(0, texture);
+  if (replace) {
+    // The copy of the scene overwrites the target whatever the objects drawn before left
+    // set: no blending, tests or shaders, the texture's colour and alpha as they are, and
+    // clamped addressing (the off-screen textures need not be powers of two).
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+    device->SetPixelShader(nullptr);
+    device->SetVertexShader(nullptr);
+    device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+    device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+  }
   device->SetFVF(PictureVertex::kFvf);
   device->SetStreamSource(0, quad_.vertexBuffer.Get(), 0, sizeof(PictureVertex));
   device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+  if (replace) {
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_MIRROR);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_MIRROR);
+  }
 }
 
 void KL_2D_Light::FinishFrame(bool keep) {

@@ -168,6 +168,9 @@ class KL_2D_Light : public KL_IOF_Item, public KL_ABRender {
   void PublishFittedPicture(const ScreenQuad& rect);
   void CreateRenderTargets();
   void SetPictureTransforms(const Matrix& world) const;
+  // The picture quad textured with `texture` through the current view; `replace` turns
+  // blending off so that the quad overwrites the target.
+  void DrawPictureWith(IDirect3DTexture9* texture, bool replace);
 
   PictureLightRecord record_;
   PictureMesh quad_;

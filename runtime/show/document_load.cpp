@@ -2,6 +2,8 @@
 
 #include "document/class_table.h"
 #include "document/resource_buffer.h"
+#include "effects/brush_obj.h"
+#include "effects/core/fx_registration.h"
 #include "particles/core/particles_registration.h"
 #include "particles/particles_obj.h"
 #include "render/render_obj.h"
@@ -20,9 +22,11 @@ void RegisterShowClasses(ClassRegistration& r) {
 
 void RegisterPlayerClasses() {
   // Every area that builds document classes is listed here once.
-  static constexpr AreaRegistrar kAreas[] = {RegisterShowClasses, RegisterParticleClasses, RegisterSoundClasses};
+  static constexpr AreaRegistrar kAreas[] = {RegisterShowClasses, RegisterEffectClasses, RegisterParticleClasses,
+                                             RegisterSoundClasses};
   RegisterDocumentClasses(kAreas);
   InstallDocumentEngineHooks();
+  InstallBrushObjFactory();
   InstallParticlesObjFactory();
 }
 

@@ -1,5 +1,7 @@
-// Frame cost of the demo slide against a bare textured full-screen quad on the same
-// 1280 x 720 target (run by hand under Wine: wine show_frame_bench.exe).
+// Frame cost of the demo slide (its picture under the camera and its effects) against the
+// bare picture frame of the same slide and against a bare textured full-screen quad, on
+// the same 1280 x 720 target in the same run (by hand under Wine: wine show_frame_bench.exe).
+// The goal for the slide is at most 1.5 times the bare picture frame.
 #include <windows.h>
 
 #include <chrono>
@@ -71,7 +73,18 @@ int main() {
     quad.Draw();
     dev->EndScene();
   });
-  std::printf("demo slide %.3f ms/frame, bare textured quad %.3f ms/frame, ratio %.2f\n", slide, bare, slide / bare);
+  // The same slide's picture alone: the camera and the picture, no scene objects.
+  KL_2D_Light* picture = doc.show->slides()[0]->renderer();
+  const double pictureOnly = MsPerFrame(dev, surface.Get(), [&](int i) {
+    picture->FrameMove(0.016f * float(i));
+    dev->BeginScene();
+    picture->RenderPicture(false);
+    picture->FinishFrame(false);
+    dev->EndScene();
+  });
+  std::printf("demo slide %.3f ms/frame, bare picture frame %.3f ms/frame (ratio %.2f, goal <= 1.5), "
+              "bare textured quad %.3f ms/frame (ratio %.2f)\n",
+              slide, pictureOnly, slide / pictureOnly, bare, slide / bare);
   MakeResourceManagerCurrent(nullptr, nullptr);
   SetEngineContext({}, nullptr);
   return 0;

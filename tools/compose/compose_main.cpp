@@ -3,15 +3,18 @@
 //   zv_compose_demo OUT --picture FILE [--picture FILE ...] [--slides N]
 //                   [--fade-in S] [--show S] [--fade-out S] [--camera path|still]
 //                   [--regions FILE --generator-effect FILE --star-sprite FILE]
+//                   [--regions FILE --waterfall-effect FILE --water-noise FILE --water-mask FILE]
 //                   [--wav FILE [--wav-volume V] [--wav-balance B]] [--track FILE ...]
 //
 // Slide i shows picture i mod (number of pictures). The default is the demo: one slide
 // "Slide 0" whose camera travels a path over a 1920 x 1080 picture. With the regions file of
-// the picture, the compiled generator effect and the star sprite, every slide gets three
-// twinkling-star fields over the picture's "sky" region. With --wav every slide also plays
-// that WAV file, looping, at volume V (0 to 100) and balance B. Every picture and sound
-// travels inside the document's resource-manager record. Each --track adds a music file to
-// the playlist, embedded, under a path of the author's machine that the player will not find.
+// the picture and the waterfall's compiled effect, noise map and mask, the slides of the first
+// picture get flowing water over its "waterfall" rectangle; with the compiled generator
+// effect and the star sprite, every slide gets three twinkling-star fields over its "sky".
+// With --wav every slide also plays that WAV file, looping, at volume V (0 to 100) and
+// balance B. Every picture and sound travels inside the document's resource-manager record.
+// Each --track adds a music file to the playlist, embedded, under a path of the author's
+// machine that the player will not find.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +30,7 @@
 #include "runtime/show_core/slide_record.h"
 #include "sound/core/sound_records.h"
 #include "tools/compose/demo_stars.h"
+#include "tools/compose/demo_waterfall.h"
 
 namespace {
 
@@ -37,6 +41,7 @@ struct Options {
   float fadeIn = 1.0f, show = 10.0f, fadeOut = 1.0f;
   bool cameraPath = true;
   std::string regions, generatorEffect, starSprite;
+  std::string waterfallEffect, waterNoise, waterMask;
   std::string wav;
   uint32_t wavVolume = 100, wavBalance = 50;
   std::vector<std::string> tracks;
@@ -48,6 +53,7 @@ struct Options {
                "usage: zv_compose_demo OUT --picture FILE [--picture FILE ...] [--slides N] "
                "[--fade-in S] [--show S] [--fade-out S] [--camera path|still] "
                "[--regions FILE --generator-effect FILE --star-sprite FILE] "
+               "[--regions FILE --waterfall-effect FILE --water-noise FILE --water-mask FILE] "
                "[--wav FILE [--wav-volume V] [--wav-balance B]] [--track FILE ...]\n");
   std::exit(2);
 }
@@ -73,6 +79,9 @@ Options Parse(int argc, char** argv) {
     else if (arg == "--wav-volume") o.wavVolume = static_cast<uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
     else if (arg == "--wav-balance") o.wavBalance = static_cast<uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
     else if (arg == "--track") o.tracks.push_back(value());
+    else if (arg == "--waterfall-effect") o.waterfallEffect = value();
+    else if (arg == "--water-noise") o.waterNoise = value();
+    else if (arg == "--water-mask") o.waterMask = value();
     else if (!arg.empty() && arg[0] == '-') Usage(("unknown option " + arg).c_str());
     else if (o.out.empty()) o.out = arg;
     else Usage("more than one output");
@@ -80,9 +89,13 @@ Options Parse(int argc, char** argv) {
   if (o.out.empty()) Usage("no output");
   if (o.pictures.empty()) Usage("no picture");
   if (o.slides < 1) Usage("at least one slide");
-  const bool anyStars = !o.regions.empty() || !o.generatorEffect.empty() || !o.starSprite.empty();
-  const bool allStars = !o.regions.empty() && !o.generatorEffect.empty() && !o.starSprite.empty();
-  if (anyStars && !allStars) Usage("stars need --regions, --generator-effect and --star-sprite");
+  const bool anyStars = !o.generatorEffect.empty() || !o.starSprite.empty();
+  if (anyStars && (o.regions.empty() || o.generatorEffect.empty() || o.starSprite.empty()))
+    Usage("stars need --regions, --generator-effect and --star-sprite");
+  const bool anyWater = !o.waterfallEffect.empty() || !o.waterNoise.empty() || !o.waterMask.empty();
+  if (anyWater && (o.regions.empty() || o.waterfallEffect.empty() || o.waterNoise.empty() || o.waterMask.empty()))
+    Usage("the water needs --regions, --waterfall-effect, --water-noise and --water-mask");
+  if (!o.regions.empty() && !anyStars && !anyWater) Usage("--regions without stars or water");
   return o;
 }
 
@@ -102,6 +115,8 @@ std::string BaseName(const std::string& path) {
 // Fixed stamps keep the document byte-for-byte reproducible (a file stamp is otherwise its
 // modification time).
 constexpr int64_t kFirstStamp = 133500000000000000;
+// A fixed key for the water's mask, for the same reason.
+constexpr zv::Guid kStreamMaskGuid{0x5EA11F0Du, 0x7A11, 0x4C3E, {0x9B, 0x21, 0x57, 0x3E, 0xA4, 0x0C, 0x61, 0xD8}};
 
 // The demo's path: a 1280 x 720 window over the 1920 x 1080 picture that pans from the
 // upper left over the waterfall to the lake, closing in a little on the way.
@@ -140,7 +155,7 @@ int main(int argc, char** argv) {
   const zv::compose::Region* sky = nullptr;
   std::vector<zv::compose::Region> regions;
   zv::compose::StarContent stars;
-  if (!o.regions.empty()) {
+  if (!o.generatorEffect.empty()) {
     regions = zv::compose::ReadRegions(o.regions);
     sky = zv::compose::FindRegion(regions, "sky");
     if (!sky) Usage(("no sky region in " + o.regions).c_str());
@@ -158,6 +173,20 @@ int main(int argc, char** argv) {
     entry.records.push_back(std::move(record));
     resources.storedFiles.push_back(std::move(entry));
   }
+  std::vector<zv::PictureRegion> waterRegions;
+  zv::StreamFiles stream;
+  if (!o.waterfallEffect.empty()) {
+    const std::vector<uint8_t> text = ReadFile(o.regions);
+    waterRegions = zv::ParseRegions(std::string(text.begin(), text.end()));
+    if (!zv::FindRegion(waterRegions, "waterfall")) Usage("no waterfall rectangle in the regions file");
+    stream.effect = ReadFile(o.waterfallEffect);
+    stream.noiseMap = ReadFile(o.waterNoise);
+    stream.mask = ReadFile(o.waterMask);
+    // The water's files have stamps of their own, clear of the pictures' and the sounds'.
+    stream.effectStamp = kFirstStamp + 2000;
+    stream.noiseStamp = stream.effectStamp + 1;
+    stream.maskGuid = kStreamMaskGuid;
+  }
 
   std::vector<std::unique_ptr<zv::StoredSlide>> slides;
   for (int i = 0; i < o.slides; ++i) {
@@ -168,6 +197,11 @@ int main(int argc, char** argv) {
     slide->fadeOut.Assign(o.fadeOut);
     slide->renderer.picture.Assign(links[static_cast<size_t>(i) % links.size()]);
     if (o.cameraPath) AddDemoPath(slide->renderer.camera);
+    const zv::PictureRegion* water = zv::FindRegion(waterRegions, "waterfall");
+    if (water && static_cast<size_t>(i) % links.size() == 0) {
+      auto brush = zv::MakeStreamBrush(*water, stream, i == 0 ? &resources : nullptr);
+      slide->objectDescriptions.push_back(std::move(brush));
+    }
     if (sky) {
       // The effect and the sprite are embedded once; each slide has its own fields.
       zv::DocResRecord scratch;

@@ -1,0 +1,39 @@
+// The demo's living water: one waterfall effect over the waterfall of the demo picture,
+// its compiled effect and its noise map carried in the document's resource record.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effects/core/move_waterfall.h"
+#include "runtime/show_core/doc_res_record.h"
+
+namespace zv {
+
+// A named rectangle of the picture, in pixels.
+struct PictureRegion {
+  std::string name;
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// "name left top right bottom" lines; lines that do not parse are skipped.
+std::vector<PictureRegion> ParseRegions(const std::string& text);
+const PictureRegion* FindRegion(const std::vector<PictureRegion>& regions, const std::string& name);
+
+// What the stream's effect needs from the document: its compiled effect, the noise map it
+// scrolls and the mask it shows through, with the links' stamps and the mask's key.
+struct StreamFiles {
+  std::vector<uint8_t> effect, noiseMap, mask;
+  int64_t effectStamp = 0, noiseStamp = 0;
+  Guid maskGuid;
+};
+
+// The stream over `area`: water falling down the picture, slid and rippled where the mask
+// lets it. With `resources`, the files are entered there (once per document is enough:
+// every stream links to the same names and stamps).
+std::unique_ptr<KL_WaterfallFX> MakeStreamBrush(const PictureRegion& area, const StreamFiles& files,
+                                                DocResRecord* resources);
+
+}  // namespace zv
