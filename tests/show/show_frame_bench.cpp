@@ -82,6 +82,22 @@ int main() {
     picture->FinishFrame(false);
     dev->EndScene();
   });
+  // Each scene object alone over the picture: where the slide's cost goes.
+  const auto& objects = doc.show->slides()[0]->objects();
+  for (size_t k = 0; k < objects.size(); ++k) {
+    MRV_RenderObj* object = objects[k].Get();
+    if (!object) continue;
+    const double alone = MsPerFrame(dev, surface.Get(), [&](int i) {
+      picture->FrameMove(0.016f * float(i));
+      object->FrameMove(0.016f * float(i));
+      dev->BeginScene();
+      picture->RenderPicture(false);
+      object->Render(*picture);
+      picture->FinishFrame(false);
+      dev->EndScene();
+    });
+    std::printf("object %zu alone over the picture: %.3f ms/frame\n", k, alone);
+  }
   std::printf("demo slide %.3f ms/frame, bare picture frame %.3f ms/frame (ratio %.2f, goal <= 1.5), "
               "bare textured quad %.3f ms/frame (ratio %.2f)\n",
               slide, pictureOnly, slide / pictureOnly, bare, slide / bare);
