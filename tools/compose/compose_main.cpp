@@ -152,12 +152,12 @@ int main(int argc, char** argv) {
     links.push_back({name, stamp});
   }
 
-  const zv::compose::Region* sky = nullptr;
-  std::vector<zv::compose::Region> regions;
+  const std::vector<zv::PictureRegion> regions = o.regions.empty() ? std::vector<zv::PictureRegion>{}
+                                                                    : zv::ReadRegionsFile(o.regions);
+  const zv::PictureRegion* sky = nullptr;
   zv::compose::StarContent stars;
   if (!o.generatorEffect.empty()) {
-    regions = zv::compose::ReadRegions(o.regions);
-    sky = zv::compose::FindRegion(regions, "sky");
+    sky = zv::FindRegion(regions, "sky");
     if (!sky) Usage(("no sky region in " + o.regions).c_str());
     stars.effect = ReadFile(o.generatorEffect);
     stars.sprite = ReadFile(o.starSprite);
@@ -173,12 +173,11 @@ int main(int argc, char** argv) {
     entry.records.push_back(std::move(record));
     resources.storedFiles.push_back(std::move(entry));
   }
-  std::vector<zv::PictureRegion> waterRegions;
+  const zv::PictureRegion* water = nullptr;
   zv::StreamFiles stream;
   if (!o.waterfallEffect.empty()) {
-    const std::vector<uint8_t> text = ReadFile(o.regions);
-    waterRegions = zv::ParseRegions(std::string(text.begin(), text.end()));
-    if (!zv::FindRegion(waterRegions, "waterfall")) Usage("no waterfall rectangle in the regions file");
+    water = zv::FindRegion(regions, "waterfall");
+    if (!water) Usage("no waterfall rectangle in the regions file");
     stream.effect = ReadFile(o.waterfallEffect);
     stream.noiseMap = ReadFile(o.waterNoise);
     stream.mask = ReadFile(o.waterMask);
@@ -197,7 +196,6 @@ int main(int argc, char** argv) {
     slide->fadeOut.Assign(o.fadeOut);
     slide->renderer.picture.Assign(links[static_cast<size_t>(i) % links.size()]);
     if (o.cameraPath) AddDemoPath(slide->renderer.camera);
-    const zv::PictureRegion* water = zv::FindRegion(waterRegions, "waterfall");
     if (water && static_cast<size_t>(i) % links.size() == 0) {
       auto brush = zv::MakeStreamBrush(*water, stream, i == 0 ? &resources : nullptr);
       slide->objectDescriptions.push_back(std::move(brush));

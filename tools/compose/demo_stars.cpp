@@ -1,8 +1,6 @@
 #include "tools/compose/demo_stars.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "document/crt_random.h"
 #include "particles/core/air_brush.h"
@@ -79,25 +77,6 @@ std::unique_ptr<KL_TwinklingStars> MakeField(const FieldLook& look, const Region
 }
 
 }  // namespace
-
-std::vector<Region> ReadRegions(const std::string& path) {
-  std::vector<Region> regions;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    Region r;
-    if (fields >> r.name >> r.left >> r.top >> r.right >> r.bottom && r.right > r.left && r.bottom > r.top)
-      regions.push_back(r);
-  }
-  return regions;
-}
-
-const Region* FindRegion(const std::vector<Region>& regions, const std::string& name) {
-  for (const Region& r : regions)
-    if (r.name == name) return &r;
-  return nullptr;
-}
 
 std::vector<std::unique_ptr<KL_ABObj_Constructor>> MakeStarFields(const Region& sky, const StarContent& content,
                                                                   DocResRecord* resources) {

@@ -9,18 +9,13 @@
 
 #include "document/abobj_constructor.h"
 #include "runtime/show_core/doc_res_record.h"
+#include "tools/compose/picture_regions.h"
 
 namespace zv::compose {
 
-// A named rectangle of the picture, in picture pixels.
-struct Region {
-  std::string name;
-  float left = 0, top = 0, right = 0, bottom = 0;
-};
-
-// "name left top right bottom" lines; unreadable lines are skipped.
-std::vector<Region> ReadRegions(const std::string& path);
-const Region* FindRegion(const std::vector<Region>& regions, const std::string& name);
+using Region = PictureRegion;
+inline std::vector<Region> ReadRegions(const std::string& path) { return ReadRegionsFile(path); }
+using zv::FindRegion;
 
 struct StarContent {
   std::vector<uint8_t> effect;  // the compiled generator effect

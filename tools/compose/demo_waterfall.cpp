@@ -1,7 +1,5 @@
 #include "tools/compose/demo_waterfall.h"
 
-#include <sstream>
-
 namespace zv {
 namespace {
 
@@ -28,24 +26,6 @@ constexpr uint32_t kPatternScaleValue = 2;   // x 0.02: the noise map repeats 25
 constexpr uint32_t kFoamColour = 0x00FFF0E6;  // COLORREF: R 230, G 240, B 255
 
 }  // namespace
-
-std::vector<PictureRegion> ParseRegions(const std::string& text) {
-  std::vector<PictureRegion> regions;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    PictureRegion r;
-    if (fields >> r.name >> r.left >> r.top >> r.right >> r.bottom) regions.push_back(r);
-  }
-  return regions;
-}
-
-const PictureRegion* FindRegion(const std::vector<PictureRegion>& regions, const std::string& name) {
-  for (const PictureRegion& r : regions)
-    if (r.name == name) return &r;
-  return nullptr;
-}
 
 std::unique_ptr<KL_WaterfallFX> MakeStreamBrush(const PictureRegion& area, const StreamFiles& files,
                                                 DocResRecord* resources) {

@@ -9,18 +9,10 @@
 
 #include "effects/core/move_waterfall.h"
 #include "runtime/show_core/doc_res_record.h"
+#include "tools/compose/picture_regions.h"
 
 namespace zv {
 
-// A named rectangle of the picture, in pixels.
-struct PictureRegion {
-  std::string name;
-  float left = 0, top = 0, right = 0, bottom = 0;
-};
-
-// "name left top right bottom" lines; lines that do not parse are skipped.
-std::vector<PictureRegion> ParseRegions(const std::string& text);
-const PictureRegion* FindRegion(const std::vector<PictureRegion>& regions, const std::string& name);
 
 // What the stream's effect needs from the document: its compiled effect, the noise map it
 // scrolls and the mask it shows through, with the links' stamps and the mask's key.
