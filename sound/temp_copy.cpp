@@ -109,7 +109,13 @@ bool TempCopy::CopyFrom(std::u16string_view source) {
 
 void TempCopy::Remove() {
   if (path_.empty()) return;
-  DeleteFileW(path_.c_str());
+  // A released DirectShow graph can still hold the file for a moment while its reader's
+  // thread winds down: give it up to a second before the copy is left behind.
+  for (int attempt = 0; attempt < 20 && !DeleteFileW(path_.c_str()); ++attempt) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) break;
+    Sleep(50);
+  }
   path_.clear();
 }
 

@@ -91,7 +91,16 @@ class FullScreen(unittest.TestCase):
                 self.assertTrue(run.running(), f"ended at the move to {x}, {y}")
             time.sleep(1)
             self.assertTrue(run.running())
-            s.move_mouse(500, 300)  # the sixth
+            # The sixth ends it. A busy machine can merge the window's arrival move with the
+            # next one (the system keeps only the latest mouse move in a queue), so a few more
+            # moves may be needed; the exact count is pinned by the unit tests.
+            for x, y in ((500, 300), (600, 350), (700, 400)):
+                s.move_mouse(x, y)
+                deadline = time.monotonic() + 5
+                while run.running() and time.monotonic() < deadline:
+                    time.sleep(0.1)
+                if not run.running():
+                    break
             self.assertEqual(run.wait(timeout=30), 0)
 
     def test_a_suspend_request_ends_the_run_and_a_resume_notice_does_not(self):
