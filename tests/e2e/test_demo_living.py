@@ -107,14 +107,19 @@ class LivingDemo(unittest.TestCase):
         self.assertLess(np.abs(shots[0] - fitted).sum(axis=2)[still].mean(), 12,
                         "the picture is not where the regions are mapped to")
 
+        flowed = []
         for i in range(1, len(shots)):
             change = np.abs(shots[i] - shots[0]).sum(axis=2)
             # Away from the effects the frames are the same picture drawn the same way: any
             # change there is a fault, so the bar is low; the water ripples well above it.
             moved = change > 6
-            self.assertGreater(moved[water].mean(), 0.15, f"the water did not flow by shot {i}")
+            flowed.append(float(moved[water].mean()))
+            self.assertGreater(flowed[-1], 0.02, f"the water stood still by shot {i}")
             self.assertEqual(int(moved[still].sum()), 0,
                              f"shot {i} changed {int(moved[still].sum())} pixels outside the water and the sky")
+        # The layers repeat, so a shot can fall close to an earlier phase on a busy machine
+        # whose frames come unevenly; over the run the water must have moved well.
+        self.assertGreater(max(flowed), 0.15, f"the water hardly flowed: {flowed}")
 
 
 if __name__ == "__main__":
