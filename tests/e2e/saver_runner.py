@@ -80,6 +80,11 @@ class Session:
             if self.private_prefix:
                 subprocess.run(["cp", "-a", str(self.shared_env / "prefix"), str(self.env_dir / "prefix")],
                                check=True)
+                # The shared prefix's temporary folders hold the files of whatever runs in
+                # it now (another test's sound copies, say): a private prefix starts without.
+                for temp in self._prefix_temp_folders():
+                    shutil.rmtree(temp, ignore_errors=True)
+                    temp.mkdir()
             else:
                 (self.env_dir / "prefix").symlink_to(self.shared_env / "prefix")
             subprocess.run(["bash", "-c", f'. "{HARNESS}/wine-env.sh"; zv_make_home "$1"', "_",
@@ -101,6 +106,10 @@ class Session:
                 self._xvfb.kill()
         if self._tmp:
             shutil.rmtree(self._tmp, ignore_errors=True)
+
+    def _prefix_temp_folders(self) -> list[Path]:
+        drive = self.env_dir / "prefix" / "drive_c"
+        return [p for p in [*drive.glob("users/*/Temp"), drive / "windows" / "temp"] if p.is_dir()]
 
     def _start_xvfb(self) -> None:
         args = []
