@@ -3,19 +3,15 @@
 white on a deep blue rounded square.
 
     sound_icon.py OUT.png [--size N]"""
-import argparse
-
 import numpy as np
-from PIL import Image
+
+from square_canvas import grid, read_arguments, save_rgba
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("out")
-    parser.add_argument("--size", type=int, default=64)
-    args = parser.parse_args()
+    args = read_arguments(__doc__)
     n = args.size
-    ys, xs = (np.mgrid[0:n, 0:n] + 0.5) / n * 2 - 1
+    ys, xs = grid(n)
     # The rounded square behind.
     corner = np.maximum(np.abs(xs), np.abs(ys))
     tile = np.clip((0.92 - corner) * n / 2, 0, 1)
@@ -31,10 +27,7 @@ def main():
         waves |= (np.abs(r - radius) < 0.05) & (angle < 0.8)
     white = (speaker | waves).astype(float)
     rgb = np.stack([0.10 + 0.90 * white, 0.20 + 0.80 * white, 0.55 + 0.45 * white], axis=-1)
-    rgba = np.zeros((n, n, 4))
-    rgba[..., :3] = rgb
-    rgba[..., 3] = tile
-    Image.fromarray(np.round(rgba * 255).astype(np.uint8), "RGBA").save(args.out)
+    save_rgba(args.out, rgb, tile)
 
 
 if __name__ == "__main__":
