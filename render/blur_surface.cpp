@@ -49,10 +49,7 @@ bool MRV_BlurSurface::Begin(TargetViewHost& host) {
   IDirect3DDevice9* device = Engine().device;
   begun_ = false;
   if (!device || !a_) return false;
-  savedTarget_.Reset();
-  savedDepth_.Reset();
-  device->GetRenderTarget(0, &savedTarget_);
-  device->GetDepthStencilSurface(&savedDepth_);
+  savedTarget_.Save(device);
   device->SetRenderTarget(0, SurfaceOf(a_.Get()).Get());
   device->SetDepthStencilSurface(nullptr);
   host.PushTargetView(blurWidth_, blurHeight_, 3);
@@ -87,12 +84,7 @@ IDirect3DTexture9* MRV_BlurSurface::Blur(TargetViewHost& host, uint32_t extraPas
 
 void MRV_BlurSurface::RestoreTarget() {
   IDirect3DDevice9* device = Engine().device;
-  if (device && savedTarget_) {
-    device->SetRenderTarget(0, savedTarget_.Get());
-    device->SetDepthStencilSurface(savedDepth_.Get());
-  }
-  savedTarget_.Reset();
-  savedDepth_.Reset();
+  savedTarget_.Restore(device);
 }
 
 }  // namespace zv

@@ -73,7 +73,7 @@ class MRV_BlurSurface : public MRV_LosableObj {
   uint32_t baseWidth_ = 0, baseHeight_ = 0;
   uint32_t blurWidth_ = 0, blurHeight_ = 0;
   ComPtr<IDirect3DTexture9> a_, b_;
-  ComPtr<IDirect3DSurface9> savedTarget_, savedDepth_;
+  SavedTarget savedTarget_;
   bool begun_ = false;
   uint32_t lastPassCount_ = 0;
   SmartCalbackCtrl<MRV_BlurSurface> onQuality_{&MRV_BlurSurface::Recreate, this};

@@ -26,4 +26,20 @@ ComPtr<IDirect3DSurface9> SurfaceOf(IDirect3DTexture9* texture) {
   return surface;
 }
 
+void SavedTarget::Save(IDirect3DDevice9* device) {
+  target_.Reset();
+  depth_.Reset();
+  device->GetRenderTarget(0, &target_);
+  device->GetDepthStencilSurface(&depth_);
+}
+
+void SavedTarget::Restore(IDirect3DDevice9* device) {
+  if (device && target_) {
+    device->SetRenderTarget(0, target_.Get());
+    device->SetDepthStencilSurface(depth_.Get());
+  }
+  target_.Reset();
+  depth_.Reset();
+}
+
 }  // namespace zv

@@ -35,6 +35,19 @@ inline HRESULT SetTransform(IDirect3DDevice9* device, D3DTRANSFORMSTATETYPE stat
 // asking to clear a depth buffer that is not there fails the whole clear.
 HRESULT ClearBoundTarget(IDirect3DDevice9* device, D3DCOLOR color);
 
+// Render target 0 and the depth surface of the moment, put back after an off-screen pass
+// (which binds its own target without a depth surface).
+class SavedTarget {
+ public:
+  void Save(IDirect3DDevice9* device);
+  // Binds what Save found and forgets it; nothing when nothing was saved.
+  void Restore(IDirect3DDevice9* device);
+
+ private:
+  ComPtr<IDirect3DSurface9> target_;
+  ComPtr<IDirect3DSurface9> depth_;
+};
+
 // Level 0 of a texture (null for a null texture).
 ComPtr<IDirect3DSurface9> SurfaceOf(IDirect3DTexture9* texture);
 

@@ -53,22 +53,14 @@ IDirect3DTexture9* RenderTargetPair::Flip() {
 void RenderTargetPair::Begin() {
   IDirect3DDevice9* device = Engine().device;
   if (!device || !current_) return;
-  savedTarget_.Reset();
-  savedDepth_.Reset();
-  device->GetRenderTarget(0, &savedTarget_);
-  device->GetDepthStencilSurface(&savedDepth_);
+  savedTarget_.Save(device);
   device->SetRenderTarget(0, SurfaceOf(current_.Get()).Get());
   device->SetDepthStencilSurface(nullptr);
 }
 
 void RenderTargetPair::End() {
   IDirect3DDevice9* device = Engine().device;
-  if (device && savedTarget_) {
-    device->SetRenderTarget(0, savedTarget_.Get());
-    device->SetDepthStencilSurface(savedDepth_.Get());
-  }
-  savedTarget_.Reset();
-  savedDepth_.Reset();
+  savedTarget_.Restore(device);
 }
 
 void RenderTargetPair::ReleaseTextures() {

@@ -32,8 +32,7 @@ class RenderTargetPair {
  private:
   ComPtr<IDirect3DTexture9> current_;
   ComPtr<IDirect3DTexture9> textures_[2];
-  ComPtr<IDirect3DSurface9> savedTarget_;
-  ComPtr<IDirect3DSurface9> savedDepth_;
+  SavedTarget savedTarget_;
   uint32_t width_ = 0, height_ = 0;
   int index_ = 0;
 };
