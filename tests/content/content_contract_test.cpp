@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "support/d3d_test_device.h"
+#include "support/device_test.h"
 #include "support/wine_paths.h"
 
 namespace zv::test {
@@ -75,12 +75,11 @@ BOOL CALLBACK CollectNumber(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR list) {
   return TRUE;
 }
 
-class ContentContract : public ::testing::Test {
+class ContentContract : public DeviceTest {
  protected:
   void SetUp() override {
-    std::string error;
-    device_ = TestDevice::Create(64, 64, &error);
-    ASSERT_NE(device_, nullptr) << error;
+    DeviceTest::SetUp();
+    if (HasFatalFailure()) return;
     module_ = std::make_unique<Module>(WinePath(ZV_COMMON_RES_PATH));
     ASSERT_NE(module_->get(), nullptr) << "common_res.dll did not load";
   }
@@ -98,7 +97,6 @@ class ContentContract : public ::testing::Test {
     return effect;
   }
 
-  std::unique_ptr<TestDevice> device_;
   std::unique_ptr<Module> module_;
 };
 
@@ -182,17 +180,10 @@ class BlurEffect : public ContentContract {
 
   // A black texture with one opaque white texel.
   ComPtr<IDirect3DTexture9> DotTexture() {
-    ComPtr<IDirect3DTexture9> texture;
-    EXPECT_EQ(device_->device()->CreateTexture(kSize, kSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                               texture.GetAddressOf(), nullptr),
-              D3D_OK);
-    D3DLOCKED_RECT locked;
-    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    for (UINT y = 0; y < kSize; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-      for (UINT x = 0; x < kSize; ++x) row[x] = (x == kDot && y == kDot) ? 0xFFFFFFFFu : 0u;
-    }
-    texture->UnlockRect(0);
+    std::vector<uint32_t> texels(size_t(kSize) * kSize, 0u);
+    texels[size_t(kDot) * kSize + kDot] = 0xFFFFFFFFu;
+    ComPtr<IDirect3DTexture9> texture = device_->MakeTexture(kSize, kSize, D3DFMT_A8R8G8B8, texels);
+    EXPECT_NE(texture, nullptr);
     return texture;
   }
 
@@ -343,15 +334,7 @@ D3DSURFACE_DESC Decode(IDirect3DDevice9* device, const std::vector<uint8_t>& byt
   return desc;
 }
 
-class SaverContent : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string error;
-    device_ = TestDevice::Create(64, 64, &error);
-    ASSERT_NE(device_, nullptr) << error;
-  }
-  std::unique_ptr<TestDevice> device_;
-};
+using SaverContent = DeviceTest;
 
 TEST_F(SaverContent, SplashIsASquareImageInTheScreensaver) {
   Module saver(WinePath(ZV_SAVER_PATH));

@@ -12,7 +12,7 @@
 
 #include "effects/core/move_waterfall.h"
 #include "effects/d3dx_fx_target.h"
-#include "support/d3d_test_device.h"
+#include "support/device_test.h"
 #include "support/wine_paths.h"
 
 namespace zv::test {
@@ -81,15 +81,9 @@ struct Vertex {
   static constexpr DWORD kFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 };
 
-class FxEffects : public ::testing::Test {
+class FxEffects : public DeviceTest {
  protected:
   static constexpr UINT kSize = 32;
-
-  void SetUp() override {
-    std::string error;
-    device_ = TestDevice::Create(64, 64, &error);
-    ASSERT_NE(device_, nullptr) << error;
-  }
 
   ComPtr<ID3DXEffect> Load(const std::string& name) {
     const std::vector<uint8_t> bytes = name == "move"        ? ModuleEffect(kMoveFXEffectNumber)
@@ -108,17 +102,16 @@ class FxEffects : public ::testing::Test {
 
   // Columns left of the middle red, the others blue, all opaque; or one colour.
   ComPtr<IDirect3DTexture9> Texture(uint32_t left, uint32_t right) {
-    ComPtr<IDirect3DTexture9> texture;
-    EXPECT_EQ(device_->device()->CreateTexture(kSize, kSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                               texture.GetAddressOf(), nullptr),
-              D3D_OK);
-    D3DLOCKED_RECT locked;
-    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    for (UINT y = 0; y < kSize; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-      for (UINT x = 0; x < kSize; ++x) row[x] = x < kSize / 2 ? left : right;
-    }
-    texture->UnlockRect(0);
+    return TextureOf([&](UINT x, UINT) { return x < kSize / 2 ? left : right; });
+  }
+
+  // A kSize x kSize texture whose texel (x, y) is texel(x, y).
+  ComPtr<IDirect3DTexture9> TextureOf(const std::function<uint32_t(UINT, UINT)>& texel) {
+    std::vector<uint32_t> texels;
+    for (UINT y = 0; y < kSize; ++y)
+      for (UINT x = 0; x < kSize; ++x) texels.push_back(texel(x, y));
+    ComPtr<IDirect3DTexture9> texture = device_->MakeTexture(kSize, kSize, D3DFMT_A8R8G8B8, texels);
+    EXPECT_NE(texture, nullptr);
     return texture;
   }
 
@@ -152,8 +145,6 @@ class FxEffects : public ::testing::Test {
     EXPECT_NEAR(Channel(argb, 8), g, tolerance) << what << " green of " << std::hex << argb;
     EXPECT_NEAR(Channel(argb, 0), b, tolerance) << what << " blue of " << std::hex << argb;
   }
-
-  std::unique_ptr<TestDevice> device_;
 };
 
 TEST_F(FxEffects, TechniquesValidateAndParametersHaveTheirTypes) {
@@ -407,17 +398,8 @@ TEST_F(FxEffects, WaterfallChangesItsGridOnlyAndChangesOverTime) {
   ComPtr<ID3DXEffect> effect = Load("waterfall");
   ASSERT_NE(effect, nullptr);
   // A scene of vertical stripes, 4 texels wide, flowing right.
-  ComPtr<IDirect3DTexture9> scene;
-  ASSERT_EQ(device_->device()->CreateTexture(kSize, kSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                             scene.GetAddressOf(), nullptr),
-            D3D_OK);
-  D3DLOCKED_RECT locked;
-  ASSERT_EQ(scene->LockRect(0, &locked, nullptr, 0), D3D_OK);
-  for (UINT y = 0; y < kSize; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-    for (UINT x = 0; x < kSize; ++x) row[x] = (x / 4) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
-  }
-  scene->UnlockRect(0);
+  ComPtr<IDirect3DTexture9> scene = TextureOf([](UINT x, UINT) { return (x / 4) % 2 ? 0xFFFFFFFFu : 0xFF000000u; });
+  ASSERT_NE(scene, nullptr);
   ComPtr<IDirect3DTexture9> mask = Texture(kWhite, kWhite);
 
   KL_WaterfallFX fall;
