@@ -23,6 +23,21 @@ class PictureViewTest : public EngineDeviceTest {
   PixelImage Draw(int mode) {
     ComPtr<IDirect3DSurface9> target;
     device_->MakeTarget(320, 256, D3DFMT_X8R8G8B8, &target);
+    ComPtr<IDirect3DTexture9> picture = Picture();
+    PictureView view;
+    view.ResetBorders();
+    view.Setup({0, 0, 320, 256}, {0, 0, 64, 32}, mode);
+    PrepareTarget();
+    dev()->BeginScene();
+    view.SetTransforms(Matrix{});
+    DrawPicture(picture.Get());
+    view.DrawBorders();
+    dev()->EndScene();
+    return device_->Read(target.Get());
+  }
+
+  // The 64 x 32 four-colour picture, texel for texel.
+  ComPtr<IDirect3DTexture9> Picture() {
     const std::vector<uint8_t> bmp = FourColourBmp(64, 32);
     ComPtr<IDirect3DTexture9> picture;
     EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(
@@ -30,9 +45,11 @@ class PictureViewTest : public EngineDeviceTest {
                   D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
                   D3DX_FILTER_NONE, 0, nullptr, nullptr, &picture),
               D3D_OK);
-    PictureView view;
-    view.ResetBorders();
-    view.Setup({0, 0, 320, 256}, {0, 0, 64, 32}, mode);
+    return picture;
+  }
+
+  // Clears the target to kClear and samples texels exactly.
+  void PrepareTarget() {
     dev()->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0x40, 0x40, 0x40), 1.0f, 0);
     dev()->SetRenderState(D3DRS_LIGHTING, FALSE);
     dev()->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
@@ -42,17 +59,16 @@ class PictureViewTest : public EngineDeviceTest {
     // Edge pixels sample at the texture's very edge: clamp instead of wrapping round.
     dev()->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
     dev()->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+  }
+
+  // The picture as a quad in picture pixels, through the transforms of the moment.
+  void DrawPicture(IDirect3DTexture9* picture) {
     const PictureVertex quad[4] = {
         {0, 32, 0, 0, 1}, {0, 0, 0, 0, 0}, {64, 32, 0, 1, 1}, {64, 0, 0, 1, 0}};
-    dev()->BeginScene();
-    view.SetTransforms(Matrix{});
-    dev()->SetTexture(0, picture.Get());
+    dev()->SetTexture(0, picture);
     dev()->SetFVF(PictureVertex::kFvf);
     dev()->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(PictureVertex));
     dev()->SetTexture(0, nullptr);
-    view.DrawBorders();
-    dev()->EndScene();
-    return device_->Read(target.Get());
   }
 };
 
@@ -103,30 +119,13 @@ TEST_F(PictureViewTest, StretchCoversTheTargetWithTheWholePicture) {
 TEST_F(PictureViewTest, ScreenCameraFitsThePictureInATargetView) {
   ComPtr<IDirect3DSurface9> target;
   device_->MakeTarget(320, 256, D3DFMT_X8R8G8B8, &target);
-  const std::vector<uint8_t> bmp = FourColourBmp(64, 32);
-  ComPtr<IDirect3DTexture9> picture;
-  ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(
-                dev(), bmp.data(), UINT(bmp.size()), D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2,
-                1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0,
-                nullptr, nullptr, &picture),
-            D3D_OK);
+  ComPtr<IDirect3DTexture9> picture = Picture();
+  ASSERT_NE(picture, nullptr);
   ScreenCamera camera;
   camera.Arrange(320, 256, 64, 32, kViewFit, true);  // sets world, view and projection
-  dev()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF404040, 1.0f, 0);
-  dev()->SetRenderState(D3DRS_LIGHTING, FALSE);
-  dev()->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-  dev()->SetRenderState(D3DRS_ZENABLE, FALSE);
-  dev()->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
-  dev()->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-  dev()->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-  dev()->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-  const PictureVertex quad[4] = {
-      {0, 32, 0, 0, 1}, {0, 0, 0, 0, 0}, {64, 32, 0, 1, 1}, {64, 0, 0, 1, 0}};
+  PrepareTarget();
   dev()->BeginScene();
-  dev()->SetTexture(0, picture.Get());
-  dev()->SetFVF(PictureVertex::kFvf);
-  dev()->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(PictureVertex));
-  dev()->SetTexture(0, nullptr);
+  DrawPicture(picture.Get());
   dev()->EndScene();
   const PixelImage image = device_->Read(target.Get());
   EXPECT_EQ(image.Rgb(100, 47), 0x404040u);
