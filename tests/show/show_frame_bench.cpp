@@ -1,10 +1,13 @@
 // Frame cost of the demo slide (its picture under the camera and its effects) against the
 // bare picture frame of the same slide and against a bare textured full-screen quad, on
-// the same 1280 x 720 target in the same run (by hand under Wine: wine show_frame_bench.exe).
+// one 1280 x 720 back buffer with its depth buffer, as the saver draws, in the same run (by
+// hand under Wine: wine show_frame_bench.exe).
 // The goal for the slide is at most 1.5 times the bare picture frame.
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cstdio>
 
 #include "render/engine_context.h"
@@ -17,9 +20,7 @@ using namespace zv;
 
 namespace {
 // Waits for the frame's drawing to finish, so the clock measures the GPU work too.
-void Finish(IDirect3DDevice9* dev, IDirect3DSurface9* surface) {
-  D3DLOCKED_RECT r;
-  (void)r;
+void Finish(IDirect3DDevice9* dev) {
   IDirect3DQuery9* query = nullptr;
   if (SUCCEEDED(dev->CreateQuery(D3DQUERYTYPE_EVENT, &query))) {
     query->Issue(D3DISSUE_END);
@@ -27,27 +28,31 @@ void Finish(IDirect3DDevice9* dev, IDirect3DSurface9* surface) {
     }
     query->Release();
   }
-  (void)surface;
 }
 
+// The median over five rounds of 100 frames: a busy machine slows some rounds, not all.
 template <class Frame>
-double MsPerFrame(IDirect3DDevice9* dev, IDirect3DSurface9* surface, Frame&& frame) {
+double MsPerFrame(IDirect3DDevice9* dev, Frame&& frame) {
   for (int i = 0; i < 20; ++i) frame(i);
-  Finish(dev, surface);
-  const auto start = std::chrono::steady_clock::now();
-  constexpr int kFrames = 200;
-  for (int i = 0; i < kFrames; ++i) frame(i);
-  Finish(dev, surface);
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kFrames;
+  Finish(dev);
+  constexpr int kRounds = 5, kFrames = 100;
+  double rounds[kRounds];
+  for (double& round : rounds) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) frame(i);
+    Finish(dev);
+    round = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kFrames;
+  }
+  std::sort(std::begin(rounds), std::end(rounds));
+  return rounds[kRounds / 2];
 }
 }  // namespace
 
 int main() {
   std::string error;
-  auto device = test::TestDevice::Create(64, 64, &error);
+  // The saver's own set-up: a 1280 x 720 back buffer with its depth buffer.
+  auto device = test::TestDevice::Create(1280, 720, &error);
   if (!device) return std::fprintf(stderr, "%s\n", error.c_str()), 1;
-  ComPtr<IDirect3DSurface9> surface;
-  device->MakeTarget(1280, 720, D3DFMT_X8R8G8B8, &surface);
   PictureView view;
   ScreenCamera camera;
   view.SetScreenCamera(&camera);
@@ -59,7 +64,7 @@ int main() {
   if (!doc.show) return std::fprintf(stderr, "no document\n"), 1;
   doc.show->slides()[0]->BuildRuntime();
   IDirect3DDevice9* dev = device->device();
-  const double slide = MsPerFrame(dev, surface.Get(), [&](int i) {
+  const double slide = MsPerFrame(dev, [&](int i) {
     doc.show->FrameMove(0.016f * float(i));
     dev->BeginScene();
     doc.show->Render(nullptr);
@@ -67,7 +72,7 @@ int main() {
   });
   TexturedQuad quad;
   quad.Set(doc.show->slides()[0]->renderer()->GetBackgroundTexture(), ScreenQuad::FullViewport(1280, 720));
-  const double bare = MsPerFrame(dev, surface.Get(), [&](int) {
+  const double bare = MsPerFrame(dev, [&](int) {
     dev->BeginScene();
     dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
     quad.Draw();
@@ -75,7 +80,7 @@ int main() {
   });
   // The same slide's picture alone: the camera and the picture, no scene objects.
   KL_2D_Light* picture = doc.show->slides()[0]->renderer();
-  const double pictureOnly = MsPerFrame(dev, surface.Get(), [&](int i) {
+  const double pictureOnly = MsPerFrame(dev, [&](int i) {
     picture->FrameMove(0.016f * float(i));
     dev->BeginScene();
     picture->RenderPicture(false);
@@ -87,7 +92,7 @@ int main() {
   for (size_t k = 0; k < objects.size(); ++k) {
     MRV_RenderObj* object = objects[k].Get();
     if (!object) continue;
-    const double alone = MsPerFrame(dev, surface.Get(), [&](int i) {
+    const double alone = MsPerFrame(dev, [&](int i) {
       picture->FrameMove(0.016f * float(i));
       object->FrameMove(0.016f * float(i));
       dev->BeginScene();
