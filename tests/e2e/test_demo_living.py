@@ -1,4 +1,4 @@
-"""The living demo: the saver shows its splash, then the demo picture whose waterfall flows.
+"""The living demo: the shipped saver plays the demo picture, whose waterfall flows.
 
 The demo's camera moves the whole picture, which would hide where the effects draw. So the
 places are checked on a test build that plays the same picture, effect and settings under
@@ -65,13 +65,12 @@ def screen_mask(rect, scale, ox, oy, margin=0):
 
 
 class LivingDemo(unittest.TestCase):
-    def test_splash_then_the_demo(self):
+    def test_the_shipped_saver_plays_the_demo(self):
+        # The splash before it is on screen only while the document is read, too short for
+        # a screenshot to catch on a busy machine: test_demo_stars.py holds it to see it.
         with Session(DESKTOP, private_prefix=True) as s:
             run = s.start(SCR, "/s")
             s.wait_for_window("Glimmerforge")
-            # The splash: a picture in the middle of a black screen.
-            self.assertTrue(wait_until(lambda: 0.01 < lit_share(pixels(s, "splash.png")) < 0.5, timeout=30),
-                            "no splash")
             self.assertTrue(wait_until(lambda: lit_share(pixels(s, "demo.png")) > 0.6, timeout=30),
                             "the demo picture never filled the screen")
             self.assertIsNone(white_box(pixels(s, "box.png")), "the error box appeared")
