@@ -35,6 +35,6 @@ endfunction()
 function(zv_wine_test_properties test)
   set_tests_properties(${test} PROPERTIES
     FIXTURES_REQUIRED wine_env
-    ENVIRONMENT "ZV_WINE_ENV=${ZV_WINE_ENV}"
+    ENVIRONMENT "ZV_WINE_ENV=${ZV_WINE_ENV};ZV_EXIT_REPORTER=${CMAKE_BINARY_DIR}/tests/bin/report_exit.exe"
     LABELS wine)
 endfunction()

@@ -29,6 +29,11 @@ def _free_display() -> int:
     raise RuntimeError("no free X display number")
 
 
+def _windows_path(path: Path) -> str:
+    """The path as Wine's Z: drive (the Unix root) names it."""
+    return "Z:" + str(path).replace("/", "\\")
+
+
 def wine_environment(env_dir: Path, display: int | None) -> dict[str, str]:
     """The environment the harness scripts set up (see tests/harness/wine-env.sh)."""
     env = dict(os.environ)
@@ -195,9 +200,19 @@ class Program:
 
     def __init__(self, session: Session, program: Path, args: list[str], env: dict[str, str] | None = None):
         self.session = session
-        self.log_path = Path(session._tmp) / f"{program.stem}-{time.monotonic_ns()}.log"
+        stem = f"{program.stem}-{time.monotonic_ns()}"
+        self.log_path = Path(session._tmp) / f"{stem}.log"
         self._log = open(self.log_path, "w+b")
-        self.proc = subprocess.Popen(["wine", str(program), *args], env={**session.env(), **(env or {})},
+        command = ["wine", str(program), *args]
+        # Through the harness's reporter where there is one: under a heavy load Wine's
+        # server can kill a process that has already ended with its own code, and the
+        # reporter keeps that code (tests/harness/report_exit.cpp).
+        reporter = os.environ.get("ZV_EXIT_REPORTER", "")
+        self._code_path: Path | None = None
+        if reporter and Path(reporter).is_file():
+            self._code_path = Path(session._tmp) / f"{stem}.code"
+            command = ["wine", reporter, _windows_path(self._code_path), _windows_path(program.resolve()), *args]
+        self.proc = subprocess.Popen(command, env={**session.env(), **(env or {})},
                                      stdout=self._log, stderr=subprocess.STDOUT,
                                      start_new_session=True)
 
@@ -215,7 +230,17 @@ class Program:
             self._log.flush()
         if self.crashed():
             raise AssertionError(f"the program crashed:\n{self.output()}")
-        return rc
+        return self._reported_code(rc)
+
+    def _reported_code(self, rc: int) -> int:
+        """The program's own exit code, as a shell would see it, where the reporter wrote it."""
+        if self._code_path is None or not self._code_path.exists():
+            return rc
+        digits = "".join(c for c in self._code_path.read_text() if c.isdigit())
+        if not digits:
+            return rc
+        code = int(digits)
+        return 0 if code == 0 else (code % 256 or 1)
 
     def kill(self) -> None:
         if self.proc.poll() is None:

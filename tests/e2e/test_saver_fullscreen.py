@@ -117,8 +117,8 @@ class FullScreen(unittest.TestCase):
     def test_the_screensaver_running_flag_is_set_during_the_run_and_cleared_after(self):
         with Session(DESKTOP, private_prefix=True) as s:
             run = self.start_and_wait(s, "/s")
-            time.sleep(1)
-            self.assertEqual(saver_running_flag(s), 1)
+            # Set when the run begins, once its device is made (after the window appears).
+            self.assertTrue(wait_until(lambda: saver_running_flag(s) == 1, timeout=30))
             s.key("a")
             self.assertEqual(run.wait(timeout=30), 0)
             self.assertEqual(saver_running_flag(s), 0)
