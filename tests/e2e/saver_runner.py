@@ -29,6 +29,25 @@ def _free_display() -> int:
     raise RuntimeError("no free X display number")
 
 
+def _running_programs(group: int) -> list[int]:
+    """The processes of a process group that are still running programs of a test (not
+    exited, and not one of Wine's own under C:\\windows)."""
+    running = []
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            stat = (entry / "stat").read_text()
+            command = (entry / "cmdline").read_bytes().split(b"\0")[0].decode(errors="replace")
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split()  # after "pid (name) "
+        state, pgid = fields[0], int(fields[2])
+        if pgid == group and state not in ("Z", "X") and not command.lower().startswith("c:\\windows\\"):
+            running.append(int(entry.name))
+    return running
+
+
 def _windows_path(path: Path) -> str:
     """The path as Wine's Z: drive (the Unix root) names it."""
     return "Z:" + str(path).replace("/", "\\")
@@ -228,9 +247,20 @@ class Program:
             raise TimeoutError(f"the program did not end within {timeout} s\n{self.output()}")
         finally:
             self._log.flush()
+        if self._code_path is not None:
+            self._wait_for_programs_gone(timeout)
         if self.crashed():
             raise AssertionError(f"the program crashed:\n{self.output()}")
         return self._reported_code(rc)
+
+    def _wait_for_programs_gone(self, timeout: float) -> None:
+        """The reporter ends as soon as its program's last thread has; the program's Unix
+        process (its X connection, so its windows) may still be going. Waits for every
+        program of the run to have exited, as waiting on `wine program` itself would;
+        Wine's own processes (explorer's desktop, services) stay with their server."""
+        deadline = time.monotonic() + timeout
+        while _running_programs(self.proc.pid) and time.monotonic() < deadline:
+            time.sleep(0.05)
 
     def _reported_code(self, rc: int) -> int:
         """The program's own exit code, as a shell would see it, where the reporter wrote it."""
