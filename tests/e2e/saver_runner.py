@@ -197,7 +197,10 @@ class Session:
             if found:
                 return found[0]
             time.sleep(0.2)
-        raise TimeoutError(f"no window {name!r} appeared within {timeout} s")
+        programs = "\n".join(
+            f"{p.log_path.stem}: {'running' if p.running() else f'ended with {p.proc.returncode}'}\n"
+            f"{p.output()[-2000:]}" for p in self._programs)
+        raise TimeoutError(f"no window {name!r} appeared within {timeout} s; the session's programs:\n{programs}")
 
     def close_window(self, window: str) -> None:
         """Closes a window as a user would, with Alt+F4 (there is no window manager)."""
