@@ -130,6 +130,15 @@ class ParticlesObjTest : public ::testing::Test {
                                     : FileLinkData{u"missing.fxo", 7});
   }
 
+  // The nine stars as a bling with its two images, flashing up in 0.5 s and down in 0.5 s.
+  void DescribeBling(KL_Bling& bling, bool withEffect) {
+    Describe(bling, withEffect);
+    bling.images.push_back(std::make_unique<KL_ImageFileLink>(*bling.images.front()));
+    bling.rise_time.Set(50);
+    bling.fall_time.Set(50);
+    bling.flash_speed.Set(50);
+  }
+
   KL_ParticlesObj* Make(KL_ParticleGenerator& description) {
     MRV_RenderObj* made = description.CreateRuntimeObject();
     auto* object = dynamic_cast<KL_ParticlesObj*>(made);
@@ -241,11 +250,7 @@ TEST_F(ParticlesObjTest, WithoutItsEffectStarsDrawFixedFunctionAndBlingDrawsNoth
   for (int n : lit) EXPECT_GE(n, 9);
 
   KL_Bling bling;
-  Describe(bling, false);
-  bling.images.push_back(std::make_unique<KL_ImageFileLink>(*bling.images.front()));
-  bling.rise_time.Set(50);
-  bling.fall_time.Set(50);
-  bling.flash_speed.Set(50);
+  DescribeBling(bling, false);
   KL_ParticlesObj* flashing = Make(bling);
   ASSERT_NE(flashing, nullptr);
   for (float t = 0.1f; t < 1.0f; t += 0.1f) {
@@ -257,11 +262,7 @@ TEST_F(ParticlesObjTest, WithoutItsEffectStarsDrawFixedFunctionAndBlingDrawsNoth
 
 TEST_F(ParticlesObjTest, BlingAndACustomAirBrushWithAStillSpriteDrawTheirPoints) {
   KL_Bling bling;
-  Describe(bling, true);
-  bling.images.push_back(std::make_unique<KL_ImageFileLink>(*bling.images.front()));
-  bling.rise_time.Set(50);
-  bling.fall_time.Set(50);
-  bling.flash_speed.Set(50);
+  DescribeBling(bling, true);
   bling.minimum_size.Set(100);  // always full size: every point shows in every frame
   KL_CustomAirBrush custom;
   Describe(custom, true);
