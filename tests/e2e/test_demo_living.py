@@ -28,6 +28,11 @@ REGIONS = CONTENT / "demo_landscape_regions.txt"
 SCREEN_W, SCREEN_H = DESKTOP[0].width, DESKTOP[0].height
 # Linear filtering and the effect's ripples reach a few pixels past a region's edge.
 MARGIN = 4
+# A star is drawn on a quad centred on its point, so its halo reaches past the sky's edge.
+# The stars nearest the horizon are the fine dust, 14 picture pixels wide and up to 1.5
+# times that while they flash: about 10 screen pixels below the sky (the larger stars
+# keep higher up).
+SKY_MARGIN = 12
 
 
 def rgb(image):
@@ -83,7 +88,7 @@ class LivingDemo(unittest.TestCase):
         scale, ox, oy = fitted_placement(*picture.size)
         water = screen_mask(regions["waterfall"], scale, ox, oy)
         may_change = (screen_mask(regions["waterfall"], scale, ox, oy, MARGIN)
-                      | screen_mask(regions["sky"], scale, ox, oy, MARGIN))
+                      | screen_mask(regions["sky"], scale, ox, oy, SKY_MARGIN))
         shots = []
         with Session(DESKTOP, private_prefix=True) as s:
             run = s.start(STILL_DEMO_SCR, "/s")
