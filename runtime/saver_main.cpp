@@ -141,9 +141,14 @@ HRESULT CD3DScreensaver::RunSaver() {
     }
   }
 
-  // A preview whose window could not be made has nothing to draw into and no window
-  // whose destruction would end it: end now instead of looping for ever.
-  if (!mainWindow) return S_OK;
+  // Without a window there is nothing to draw the error box in and no window whose
+  // destruction would end the loop. A preview's window belongs to the display settings,
+  // which are gone or going, so it ends quietly; a full-screen or test run tells the user
+  // why it ends instead of ending as if it had run.
+  if (!mainWindow) {
+    if (saverMode == SaverMode::Preview) return S_OK;
+    return errorFlag && FAILED(errorCode) ? errorCode : E_FAIL;
+  }
 
   clock_.Start();
   if (!errorFlag) {

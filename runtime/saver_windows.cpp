@@ -3,6 +3,7 @@
 
 #include "d3d_saver.h"
 #include "resource_ids.h"
+#include "test_hooks.h"
 
 namespace {
 constexpr wchar_t kWindowClass[] = L"D3DSaverWndClass";
@@ -28,6 +29,7 @@ HRESULT CD3DScreensaver::CreateSaverWindows() {
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   wc.lpszClassName = kWindowClass;
   RegisterClassW(&wc);
+  if (test_hooks::RefuseWindows()) return E_FAIL;
 
   switch (saverMode) {
     case SaverMode::Preview: {

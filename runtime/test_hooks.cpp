@@ -3,6 +3,7 @@
 //   "reset-after=N"  the device asks for a reset once, after N frames;
 //   "reset-fail"     that reset is given parameters the device refuses;
 //   "no-devices"     no device type passes the application's checks;
+//   "no-window"      no saver window can be made;
 //   "hold-splash=MS" the document is read MS milliseconds after the splash is shown, so a
 //                    test sees the splash however fast the machine reads the document;
 // and ZV_TEST_HOOK_LOG names a file that receives one line per noted step, each starting
@@ -23,6 +24,7 @@ struct Settings {
   bool clear = false;
   bool resetFails = false;
   bool refuseDevices = false;
+  bool refuseWindows = false;
   long resetAfter = -1;
   long holdSplashMs = 0;
   std::wstring log;
@@ -37,6 +39,7 @@ const Settings& Get() {
       s.clear = hooks.find(L"clear") != std::wstring::npos;
       s.resetFails = hooks.find(L"reset-fail") != std::wstring::npos;
       s.refuseDevices = hooks.find(L"no-devices") != std::wstring::npos;
+      s.refuseWindows = hooks.find(L"no-window") != std::wstring::npos;
       const size_t at = hooks.find(L"reset-after=");
       if (at != std::wstring::npos) s.resetAfter = wcstol(hooks.c_str() + at + 12, nullptr, 10);
       const size_t hold = hooks.find(L"hold-splash=");
@@ -80,6 +83,8 @@ D3DPRESENT_PARAMETERS ResetParameters(const D3DPRESENT_PARAMETERS& real) {
 }
 
 bool RefuseDevices() { return Get().refuseDevices; }
+
+bool RefuseWindows() { return Get().refuseWindows; }
 
 void BeforeDocumentLoad() {
   const long ms = Get().holdSplashMs;

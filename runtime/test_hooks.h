@@ -20,6 +20,9 @@ D3DPRESENT_PARAMETERS ResetParameters(const D3DPRESENT_PARAMETERS& real);
 // True when the test asks that no device be accepted (as on a machine whose adapters
 // lack what the show needs).
 bool RefuseDevices();
+// True when the test asks that the saver's windows cannot be made (as when the system
+// has no desktop to give them).
+bool RefuseWindows();
 // Called before the document is read; waits there when the test asks to hold the splash.
 void BeforeDocumentLoad();
 // Counts a presented frame of a unit; the first one of each unit is noted.
@@ -39,6 +42,7 @@ inline void Note(const wchar_t*, Numbers...) {}
 inline HRESULT CooperativeLevel(HRESULT real) { return real; }
 inline void Presented(int) {}
 inline bool RefuseDevices() { return false; }
+inline bool RefuseWindows() { return false; }
 inline void BeforeDocumentLoad() {}
 inline D3DPRESENT_PARAMETERS ResetParameters(const D3DPRESENT_PARAMETERS& real) { return real; }
 inline bool Render(IDirect3DDevice9*, float) { return false; }

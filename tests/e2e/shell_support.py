@@ -1,5 +1,5 @@
 """Shared by the saver shell's end-to-end tests: the programs under test, the test build's
-log, pixels of a screenshot, the settings in the registry."""
+log, pixels of a screenshot, the settings in the registry, the dialog driver."""
 from __future__ import annotations
 
 import os
@@ -98,6 +98,21 @@ def reg_query(session, key: str = SETTINGS_KEY) -> dict[str, str]:
         if match:
             values[match.group(1)] = match.group(3).strip()
     return values
+
+
+def drive(session, *steps) -> dict[str, str]:
+    """Runs the dialog driver; returns {"combo 1023": "sel=2 lines=...", "text 2002": ..., ...}."""
+    run = session.start(DIALOG_DRIVER, *steps)
+    rc = run.wait(timeout=90)
+    out = {}
+    lines = run.output().splitlines()
+    for line in lines:
+        parts = line.split(" ", 2)
+        if len(parts) == 3 and parts[0] in ("combo", "text", "track", "check", "enabled"):
+            out[f"{parts[0]} {parts[1]}"] = parts[2]
+    if rc != 0 or "ok" not in [line.strip() for line in lines]:
+        raise AssertionError(f"dialog driver failed:\n{run.output()}")
+    return out
 
 
 def wait_until(predicate, timeout: float = 20.0, step: float = 0.1) -> bool:

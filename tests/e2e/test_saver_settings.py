@@ -8,24 +8,9 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from saver_runner import Session  # noqa: E402
-from shell_support import DESKTOP, DIALOG_DRIVER, HOOKS_SCR, SCR, SETTINGS_KEY, HookLog, reg_query  # noqa: E402
+from shell_support import DESKTOP, HOOKS_SCR, SCR, SETTINGS_KEY, HookLog, drive, reg_query  # noqa: E402
 
 TITLE = "Glimmerforge"
-
-
-def drive(session, *steps) -> dict[str, str]:
-    """Runs the dialog driver; returns {"combo 1023": "sel=2 lines=...", "text 2002": ..., ...}."""
-    run = session.start(DIALOG_DRIVER, *steps)
-    rc = run.wait(timeout=90)
-    out = {}
-    lines = run.output().splitlines()
-    for line in lines:
-        parts = line.split(" ", 2)
-        if len(parts) == 3 and parts[0] in ("combo", "text", "track", "check", "enabled"):
-            out[f"{parts[0]} {parts[1]}"] = parts[2]
-    if rc != 0 or "ok" not in [line.strip() for line in lines]:
-        raise AssertionError(f"dialog driver failed:\n{run.output()}")
-    return out
 
 
 def combo_lines(text: str) -> tuple[int, list[str]]:

@@ -8,7 +8,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from saver_runner import Session  # noqa: E402
 from shell_support import (DESKTOP, DIALOG_DRIVER, BLACK, CYAN, HOOKS_SCR, MAGENTA, PREVIEW_HOST, SCR, HookLog, colour_share,  # noqa: E402
-                           pixels, wait_until, white_box)
+                           drive, pixels, wait_until, white_box)
 
 MEDIA_NOT_FOUND = str(0x8200000B)
 
@@ -166,6 +166,29 @@ class Preview(unittest.TestCase):
                     run = s.start(SCR, *args)
                     self.assertEqual(run.wait(timeout=30), 0)
                     self.assertEqual(s.find_windows("Glimmerforge"), [])
+
+
+class NoWindow(unittest.TestCase):
+    """When the system cannot give the saver its window (under Wine, a desktop that is not
+    up in time) there is nothing to draw the error box in."""
+
+    def test_a_full_screen_or_test_run_says_why_it_ends(self):
+        with Session(DESKTOP) as s:
+            for switch in ("/s", "/t"):
+                with self.subTest(switch=switch):
+                    saver = s.start(HOOKS_SCR, switch, env={"ZV_TEST_HOOKS": "no-window"})
+                    # The message box is a dialog with the saver's title; its text is control 65535.
+                    seen = drive(s, "find:Glimmerforge", "text:65535", "press:1", "gone")
+                    self.assertEqual(saver.wait(timeout=30), 0)
+                    self.assertEqual(seen["text 65535"], "There was an unspecified problem with this screen saver.")
+
+    def test_a_preview_ends_quietly(self):
+        # Its window belongs to the display settings, which are gone or going.
+        with Session(DESKTOP) as s:
+            host = s.start(PREVIEW_HOST, str(HOOKS_SCR), "3", env={"ZV_TEST_HOOKS": "no-window"})
+            self.assertEqual(host.wait(timeout=60), 0)
+            self.assertIn("saver exit: 0", host.output())
+            self.assertEqual(s.find_windows("Glimmerforge"), [])
 
 
 class OtherSwitches(unittest.TestCase):
