@@ -12,6 +12,7 @@ include(GoogleTest)
 # The harness folder of the Windows tree: private Wine prefix, HOME and Xvfb display.
 set(ZV_WINE_ENV ${CMAKE_BINARY_DIR}/wine-env)
 set(ZV_HARNESS_DIR ${CMAKE_SOURCE_DIR}/tests/harness)
+set(ZV_DESKTOP_KEEPER ${CMAKE_BINARY_DIR}/tests/bin/desktop_keeper.exe)
 
 # zv_add_gtest(target [LABELS ...]): registers a GoogleTest executable with ctest.
 # Natively every test case is its own ctest test; under Wine one process runs the whole
@@ -35,6 +36,6 @@ endfunction()
 function(zv_wine_test_properties test)
   set_tests_properties(${test} PROPERTIES
     FIXTURES_REQUIRED wine_env
-    ENVIRONMENT "ZV_WINE_ENV=${ZV_WINE_ENV};ZV_EXIT_REPORTER=${CMAKE_BINARY_DIR}/tests/bin/report_exit.exe"
+    ENVIRONMENT "ZV_WINE_ENV=${ZV_WINE_ENV};ZV_EXIT_REPORTER=${CMAKE_BINARY_DIR}/tests/bin/report_exit.exe;ZV_DESKTOP_KEEPER=${ZV_DESKTOP_KEEPER}"
     LABELS wine)
 endfunction()

@@ -115,6 +115,11 @@ class Session:
                             str(self.env_dir)],
                            env={**os.environ, "ZV_NO_AUDIO": "0" if self.audio else "1"}, check=True)
         self._start_xvfb()
+        if self.private_prefix:
+            # Its own server, services and desktop before any program of the test starts,
+            # as the shared prefix has them (tests/harness/wine-env.sh, zv_start_wine).
+            subprocess.run(["bash", "-c", f'. "{HARNESS}/wine-env.sh"; zv_start_wine "$1"', "_",
+                            str(self.display)], env=self.env(), check=True, timeout=180)
         return self
 
     def __exit__(self, *exc) -> None:

@@ -1,7 +1,8 @@
 // Runs one program and writes its exit code to a file before ending with the same code.
 // Under a heavy load a program that had ended with its own code was seen killed (SIGKILL)
-// while its Unix side wound down, most likely by the Wine server once its last thread had
-// gone, so the shell saw "killed"; the harness reads the code from the file instead.
+// while its Unix side wound down: Wine's server kills a process whose Unix side has not
+// exited about half a second after its last thread ended. The shell then saw "killed";
+// the harness reads the code from the file instead.
 // Usage: report_exit <code file> <program> [arguments...] (Windows paths).
 #include <windows.h>
 

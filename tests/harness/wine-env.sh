@@ -41,6 +41,39 @@ zv_init_prefix() {
   fi
 }
 
+# Starts the prefix's server for good (until `wineserver -k`), then its services and its
+# desktop on display $1, all detached from the caller's output: a service or a desktop
+# that a test's program started would hold that test's output pipe open until the server
+# ends. Wine closes a desktop a second after its last program leaves it, and the next
+# window then waits for a new one, at most 10 s: on a loaded machine the window was never
+# made. The desktop keeper (ZV_DESKTOP_KEEPER, tests/harness/desktop_keeper.cpp) stays on
+# it for the whole session; without the keeper the desktop is only made once, now.
+zv_start_wine() {
+  local display=$1 ready keeper
+  DISPLAY=:$display wineserver -p </dev/null >/dev/null 2>&1
+  DISPLAY=:$display wineboot </dev/null >/dev/null 2>&1
+  if [ -z "${ZV_DESKTOP_KEEPER:-}" ] || [ ! -f "$ZV_DESKTOP_KEEPER" ]; then
+    DISPLAY=:$display wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
+    return 0
+  fi
+  ready=$(mktemp -u)
+  for _ in 1 2 3; do
+    # Its own session, so that no signal meant for the test's processes reaches it.
+    DISPLAY=:$display setsid wine "$ZV_DESKTOP_KEEPER" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 &
+    keeper=$!
+    for _ in $(seq 1 300); do
+      [ -e "$ready" ] || ! kill -0 "$keeper" 2>/dev/null && break
+      sleep 0.1
+    done
+    [ -e "$ready" ] && break
+  done
+  if [ ! -e "$ready" ]; then
+    echo "the desktop keeper did not start" >&2
+    return 1
+  fi
+  rm -f "$ready"
+}
+
 # Finds a display number with no X server and no lock file.
 zv_free_display() {
   local n
