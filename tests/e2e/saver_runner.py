@@ -207,10 +207,19 @@ class Session:
             f"{p.output()[-2000:]}" for p in self._programs)
         raise TimeoutError(f"no window {name!r} appeared within {timeout} s; the session's programs:\n{programs}")
 
-    def close_window(self, window: str) -> None:
-        """Closes a window as a user would, with Alt+F4 (there is no window manager)."""
-        self.xdotool("windowfocus", "--sync", window)
-        self.key("alt+F4")
+    def close_window(self, window: str, attempts: int = 3) -> None:
+        """Closes a window as a user would, with Alt+F4 (there is no window manager).
+        Once in some three hundred runs on a loaded machine a test window stayed open
+        after the keys, for a whole minute; so the keys are sent again while the window is
+        still shown 10 s later. A program that does not close fails its test all the same."""
+        for _ in range(attempts):
+            self.xdotool("windowfocus", "--sync", window, check=False)
+            self.key("alt+F4")
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline:
+                if window not in self.find_windows():
+                    return
+                time.sleep(0.2)
 
     def key(self, key: str) -> None:
         self.xdotool("key", key)
