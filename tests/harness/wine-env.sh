@@ -41,6 +41,12 @@ zv_init_prefix() {
   fi
 }
 
+# A Unix path as Wine's Z: drive (the Unix root) names it.
+zv_windows_path() {
+  local path=$1
+  printf 'Z:%s' "${path//\//\\}"
+}
+
 # Starts the prefix's server for good (until `wineserver -k`), then its services and its
 # desktop on display $1, all detached from the caller's output: a service or a desktop
 # that a test's program started would hold that test's output pipe open until the server
@@ -59,7 +65,7 @@ zv_start_wine() {
   ready=$(mktemp -u)
   for _ in 1 2 3; do
     # Its own session, so that no signal meant for the test's processes reaches it.
-    DISPLAY=:$display setsid wine "$ZV_DESKTOP_KEEPER" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 &
+    DISPLAY=:$display setsid wine "$ZV_DESKTOP_KEEPER" "$(zv_windows_path "$ready")" </dev/null >/dev/null 2>&1 &
     keeper=$!
     for _ in $(seq 1 300); do
       [ -e "$ready" ] || ! kill -0 "$keeper" 2>/dev/null && break
