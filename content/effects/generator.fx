@@ -36,31 +36,44 @@ sampler2D Sampler2 : register(s1) = sampler_state
     AddressV = Clamp;
 };
 
-// Sprite x vertex colour, premultiplied, over what the target holds.
+// Sprite x vertex colour, premultiplied: "BlendMask" and "JoinMask" draw the particles
+// with it into the target.
+pixelshader SpritePS = asm
+{
+    ps_2_0
+    dcl v0
+    dcl t0.xy
+    dcl_2d s0
+    texld r0, t0, s0
+    mul r0, r0, v0
+    mul r0.rgb, r0, r0.a
+    mov oC0, r0
+};
+
+// The target's own premultiplied colour, the clear colour taken out: "CommonTex" lays it
+// over the scene, "Blend_SumTex" adds it.
+pixelshader TargetPS = asm
+{
+    ps_2_0
+    def c0, 1.0, 0.0, 0.0, 0.0
+    dcl t0.xy
+    dcl_2d s0
+    texld r0, t0, s0
+    add r1.x, c0.x, -r0.w
+    mad r0.rgb, -c1, r1.x, r0
+    mov oC0, r0
+};
+
+// Premultiplied colour over what the target holds.
 technique BlendMask
 {
     pass P0
     {
-        ZEnable = false;
-        ZWriteEnable = false;
+#include "pass_basic.fxh"
         AlphaBlendEnable = true;
         SrcBlend = One;
         DestBlend = InvSrcAlpha;
-        AlphaTestEnable = false;
-        CullMode = None;
-        Lighting = false;
-        VertexShader = NULL;
-        PixelShader = asm
-        {
-            ps_2_0
-            dcl v0
-            dcl t0.xy
-            dcl_2d s0
-            texld r0, t0, s0
-            mul r0, r0, v0
-            mul r0.rgb, r0, r0.a
-            mov oC0, r0
-        };
+        PixelShader = <SpritePS>;
     }
 }
 
@@ -69,26 +82,11 @@ technique JoinMask
 {
     pass P0
     {
-        ZEnable = false;
-        ZWriteEnable = false;
+#include "pass_basic.fxh"
         AlphaBlendEnable = true;
         SrcBlend = One;
         DestBlend = InvSrcAlpha;
-        AlphaTestEnable = false;
-        CullMode = None;
-        Lighting = false;
-        VertexShader = NULL;
-        PixelShader = asm
-        {
-            ps_2_0
-            dcl v0
-            dcl t0.xy
-            dcl_2d s0
-            texld r0, t0, s0
-            mul r0, r0, v0
-            mul r0.rgb, r0, r0.a
-            mov oC0, r0
-        };
+        PixelShader = <SpritePS>;
     }
 }
 
@@ -97,26 +95,11 @@ technique CommonTex
 {
     pass P0
     {
-        ZEnable = false;
-        ZWriteEnable = false;
+#include "pass_basic.fxh"
         AlphaBlendEnable = true;
         SrcBlend = One;
         DestBlend = InvSrcAlpha;
-        AlphaTestEnable = false;
-        CullMode = None;
-        Lighting = false;
-        VertexShader = NULL;
-        PixelShader = asm
-        {
-            ps_2_0
-            def c0, 1.0, 0.0, 0.0, 0.0
-            dcl t0.xy
-            dcl_2d s0
-            texld r0, t0, s0
-            add r1.x, c0.x, -r0.w
-            mad r0.rgb, -c1, r1.x, r0
-            mov oC0, r0
-        };
+        PixelShader = <TargetPS>;
     }
 }
 
@@ -125,13 +108,8 @@ technique Blend_ScreenTex
 {
     pass P0
     {
-        ZEnable = false;
-        ZWriteEnable = false;
+#include "pass_basic.fxh"
         AlphaBlendEnable = false;
-        AlphaTestEnable = false;
-        CullMode = None;
-        Lighting = false;
-        VertexShader = NULL;
         PixelShader = asm
         {
             ps_2_0
@@ -158,13 +136,8 @@ technique Blend_ColorDodgeTex
 {
     pass P0
     {
-        ZEnable = false;
-        ZWriteEnable = false;
+#include "pass_basic.fxh"
         AlphaBlendEnable = false;
-        AlphaTestEnable = false;
-        CullMode = None;
-        Lighting = false;
-        VertexShader = NULL;
         PixelShader = asm
         {
             ps_2_0
@@ -193,25 +166,10 @@ technique Blend_SumTex
 {
     pass P0
     {
-        ZEnable = false;
-        ZWriteEnable = false;
+#include "pass_basic.fxh"
         AlphaBlendEnable = true;
         SrcBlend = One;
         DestBlend = One;
-        AlphaTestEnable = false;
-        CullMode = None;
-        Lighting = false;
-        VertexShader = NULL;
-        PixelShader = asm
-        {
-            ps_2_0
-            def c0, 1.0, 0.0, 0.0, 0.0
-            dcl t0.xy
-            dcl_2d s0
-            texld r0, t0, s0
-            add r1.x, c0.x, -r0.w
-            mad r0.rgb, -c1, r1.x, r0
-            mov oC0, r0
-        };
+        PixelShader = <TargetPS>;
     }
 }

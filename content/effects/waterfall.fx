@@ -11,29 +11,9 @@ float treshold : register(c4) < string UIName = "Share of the scene in a layer";
 float2 shift : register(c5) < string UIName = "Slide of this layer"; > = {0.0, 0.0};
 float transluency : register(c6) < string UIName = "Opacity of this layer"; > = 0.0;
 
-texture Background;
-texture Mask;
+#include "brush_textures.fxh"
+
 texture NoiseMap;
-
-sampler2D BackgroundSampler : register(s0) = sampler_state
-{
-    Texture = <Background>;
-    MinFilter = Linear;
-    MagFilter = Linear;
-    MipFilter = None;
-    AddressU = Clamp;
-    AddressV = Clamp;
-};
-
-sampler2D MaskSampler : register(s1) = sampler_state
-{
-    Texture = <Mask>;
-    MinFilter = Linear;
-    MagFilter = Linear;
-    MipFilter = None;
-    AddressU = Clamp;
-    AddressV = Clamp;
-};
 
 sampler2D NoiseSampler : register(s2) = sampler_state
 {
@@ -50,15 +30,7 @@ technique Noise
 {
     pass P0
     {
-        ZEnable = false;
-        ZWriteEnable = false;
-        AlphaBlendEnable = true;
-        SrcBlend = SrcAlpha;
-        DestBlend = InvSrcAlpha;
-        AlphaTestEnable = false;
-        CullMode = None;
-        Lighting = false;
-        VertexShader = NULL;
+#include "pass_over.fxh"
         PixelShader = asm
         {
             ps_2_0
@@ -85,15 +57,7 @@ technique ColorWaves
 {
     pass P0
     {
-        ZEnable = false;
-        ZWriteEnable = false;
-        AlphaBlendEnable = true;
-        SrcBlend = SrcAlpha;
-        DestBlend = InvSrcAlpha;
-        AlphaTestEnable = false;
-        CullMode = None;
-        Lighting = false;
-        VertexShader = NULL;
+#include "pass_over.fxh"
         PixelShader = asm
         {
             ps_2_0

@@ -1,7 +1,8 @@
 // The contract between the build's content and the code that uses it, checked with the
-// real D3DX under Wine: every compiled effect of common_res.dll loads, has the techniques
-// and parameters its users set by name, and draws what it should; the screensaver's
-// splash and the demo picture decode.
+// real D3DX under Wine: every compiled effect of the contract table (numbered in
+// common_res.dll or embedded by documents) loads and has the techniques and parameters its
+// users set by name, the blur draws what it should, and the screensaver's splash and the
+// demo picture decode.
 #include <d3dx9.h>
 #include <gtest/gtest.h>
 
@@ -13,40 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "compiled_effects.h"
+#include "effect_contracts.h"
 #include "support/device_test.h"
 #include "support/wine_paths.h"
 
 namespace zv::test {
 namespace {
-
-struct ParamContract {
-  const char* name;
-  D3DXPARAMETER_CLASS cls;
-  D3DXPARAMETER_TYPE type;  // D3DXPT_TEXTURE stands for any texture type
-  UINT rows, columns;
-};
-
-struct EffectContract {
-  UINT number;
-  const char* user;
-  std::vector<const char*> techniques;
-  std::vector<ParamContract> parameters;
-};
-
-// What the drawing code sets on each numbered effect, by name.
-const EffectContract kContracts[] = {
-    {202, "MRV_BlurSurface (particle glow)",
-     {"GaussianBlurVFirst", "GaussianBlurH", "GaussianBlurV"},
-     {{"TexW", D3DXPC_SCALAR, D3DXPT_FLOAT, 1, 1},
-      {"TexH", D3DXPC_SCALAR, D3DXPT_FLOAT, 1, 1},
-      {"Texture", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1, 1}}},
-    {91, "KL_MoveFX",
-     {"Main", "MainFX"},
-     {{"Direction", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 2},
-      {"Scale", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 2},
-      {"Mask", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1, 1},
-      {"Background", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1, 1}}},
-};
 
 class Module {
  public:
@@ -77,50 +51,48 @@ BOOL CALLBACK CollectNumber(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR list) {
 
 class ContentContract : public DeviceTest {
  protected:
-  void SetUp() override {
-    DeviceTest::SetUp();
-    if (HasFatalFailure()) return;
-    module_ = std::make_unique<Module>(WinePath(ZV_COMMON_RES_PATH));
-    ASSERT_NE(module_->get(), nullptr) << "common_res.dll did not load";
-  }
-
-  ComPtr<ID3DXEffect> LoadEffect(UINT number) {
-    const std::vector<uint8_t> bytes = module_->Resource(number, MAKEINTRESOURCEW(10) /* RT_RCDATA */);
-    EXPECT_FALSE(bytes.empty()) << "no RCDATA " << number;
+  ComPtr<ID3DXEffect> LoadEffect(const EffectContract& contract) {
+    const std::vector<uint8_t> bytes = CompiledEffectBytes(contract);
+    EXPECT_FALSE(bytes.empty()) << "no compiled effect " << contract.source;
     if (bytes.empty()) return nullptr;
     ComPtr<ID3DXEffect> effect;
     ComPtr<ID3DXBuffer> errors;
     const HRESULT hr = D3DXCreateEffect(device_->device(), bytes.data(), static_cast<UINT>(bytes.size()), nullptr,
                                         nullptr, 0, nullptr, effect.GetAddressOf(), errors.GetAddressOf());
-    EXPECT_EQ(hr, D3D_OK) << "D3DXCreateEffect of " << number
+    EXPECT_EQ(hr, D3D_OK) << "D3DXCreateEffect of " << contract.source
                           << (errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
     return effect;
   }
-
-  std::unique_ptr<Module> module_;
 };
 
+// Every numbered effect of the module has an entry in the contract table, and each numbered
+// entry's resource is its own source compiled.
 TEST_F(ContentContract, EveryEffectOfTheModuleHasAContractAndEveryContractItsEffect) {
+  Module module(WinePath(ZV_COMMON_RES_PATH));
+  ASSERT_NE(module.get(), nullptr) << "common_res.dll did not load";
   std::vector<UINT> numbers;
-  EnumResourceNamesW(module_->get(), MAKEINTRESOURCEW(10), CollectNumber, reinterpret_cast<LONG_PTR>(&numbers));
+  EnumResourceNamesW(module.get(), MAKEINTRESOURCEW(10), CollectNumber, reinterpret_cast<LONG_PTR>(&numbers));
   for (UINT n : numbers) {
-    const bool known = std::any_of(std::begin(kContracts), std::end(kContracts),
+    const bool known = std::any_of(EffectContracts().begin(), EffectContracts().end(),
                                    [n](const EffectContract& c) { return c.number == n; });
-    EXPECT_TRUE(known) << "RCDATA " << n << " has no contract in this test";
+    EXPECT_TRUE(known) << "RCDATA " << n << " has no entry in tests/content/effect_contracts.cpp";
   }
-  for (const EffectContract& c : kContracts) {
+  for (const EffectContract& c : EffectContracts()) {
+    if (!c.number) continue;
     EXPECT_NE(std::find(numbers.begin(), numbers.end(), c.number), numbers.end())
         << "effect " << c.number << " of " << c.user << " is missing";
+    EXPECT_EQ(ModuleEffectBytes(c.number), BuiltEffectBytes(c.source)) << "RCDATA " << c.number << " is not "
+                                                                        << c.source << ".fx";
   }
 }
 
 TEST_F(ContentContract, EveryEffectLoadsWithItsTechniquesAndParameters) {
-  for (const EffectContract& c : kContracts) {
-    SCOPED_TRACE("effect " + std::to_string(c.number) + " of " + c.user);
-    ComPtr<ID3DXEffect> effect = LoadEffect(c.number);
+  for (const EffectContract& c : EffectContracts()) {
+    SCOPED_TRACE(c.source + " of " + c.user);
+    ComPtr<ID3DXEffect> effect = LoadEffect(c);
     ASSERT_NE(effect, nullptr);
-    for (const char* name : c.techniques) {
-      D3DXHANDLE technique = effect->GetTechniqueByName(name);
+    for (const std::string& name : c.techniques) {
+      D3DXHANDLE technique = effect->GetTechniqueByName(name.c_str());
       ASSERT_NE(technique, nullptr) << "technique " << name;
       EXPECT_EQ(effect->ValidateTechnique(technique), D3D_OK) << "technique " << name;
       EXPECT_EQ(effect->SetTechnique(technique), D3D_OK) << name;
@@ -134,18 +106,18 @@ TEST_F(ContentContract, EveryEffectLoadsWithItsTechniquesAndParameters) {
       EXPECT_EQ(effect->End(), D3D_OK) << name;
     }
     for (const ParamContract& want : c.parameters) {
-      D3DXHANDLE param = effect->GetParameterByName(nullptr, want.name);
+      D3DXHANDLE param = effect->GetParameterByName(nullptr, want.name.c_str());
       ASSERT_NE(param, nullptr) << "parameter " << want.name;
       D3DXPARAMETER_DESC desc{};
       ASSERT_EQ(effect->GetParameterDesc(param, &desc), D3D_OK) << want.name;
-      EXPECT_EQ(desc.Class, want.cls) << want.name;
-      if (want.type == D3DXPT_TEXTURE) {
+      EXPECT_EQ(UINT(desc.Class), UINT(want.cls)) << want.name;
+      if (want.type == ParamType::Texture) {
         EXPECT_TRUE(desc.Type >= D3DXPT_TEXTURE && desc.Type <= D3DXPT_TEXTURECUBE) << want.name;
       } else {
-        EXPECT_EQ(desc.Type, want.type) << want.name;
+        EXPECT_EQ(UINT(desc.Type), UINT(want.type)) << want.name;
         EXPECT_EQ(desc.Rows, want.rows) << want.name;
         EXPECT_EQ(desc.Columns, want.columns) << want.name;
-        EXPECT_EQ(desc.Elements, 0u) << want.name;
+        EXPECT_EQ(desc.Elements, want.elements) << want.name;
       }
     }
   }
@@ -172,7 +144,7 @@ class BlurEffect : public ContentContract {
   void SetUp() override {
     ContentContract::SetUp();
     if (HasFatalFailure()) return;
-    effect_ = LoadEffect(202);
+    effect_ = LoadEffect(*FindContract("blur"));
     ASSERT_NE(effect_, nullptr);
     ASSERT_EQ(effect_->SetFloat("TexW", float(kSize)), D3D_OK);
     ASSERT_EQ(effect_->SetFloat("TexH", float(kSize)), D3D_OK);

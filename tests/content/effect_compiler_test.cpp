@@ -9,11 +9,17 @@
 #include <mojoshader.h>
 #include <mojoshader_effects.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "effect_compiler.h"
+#include "effect_contracts.h"
 #include "effect_parser.h"
+#include "effect_preprocessor.h"
 #include "effect_reader.h"
 #include "effect_writer.h"
 #include "shader_assembler.h"
@@ -43,8 +49,34 @@ std::string ReadFile(const std::string& path) {
 // One source using every construct the compiler offers.
 const std::string kEverything = ReadFile(ZV_TEST_SOURCE_DIR "/every_construct.fx");
 
+// Headers the sources of these tests may include, by path. An include is looked up beside
+// the including file ("" for test.fx itself), then in "lib".
+const std::map<std::string, std::string> g_headers = {
+    {"local.fxh", "float Local = 1;\n"},
+    {"lib/shared.fxh", "#ifndef SHARED_FXH\n#define SHARED_FXH\nfloat Shared = 2;\n#endif\n"},
+    {"lib/once.fxh", "#pragma once\nfloat Once = 3;\n"},
+    {"both.fxh", "float NearBoth = 4;\n"},
+    {"lib/both.fxh", "float FarBoth = 5;\n"},
+    {"lib/nested.fxh", "// nested\n#include \"inner.fxh\"\n"},
+    {"lib/inner.fxh", "float Inner = 6;\n"},
+    {"lib/unguarded.fxh", "// no guard\nfloat Twice = 7;\n"},
+    {"lib/bad.fxh", "float Fine = 1;\n\nfloot Broken;\n"},
+    {"lib/self.fxh", "#include \"self.fxh\"\n"},
+    {"lib/states.fxh", "ZEnable = false;\nCullMode = None;\n"},
+    {"lib/body.fxh", "ps_2_0\nmov oC0, c0\n"},
+    {"lib/open_guard.fxh", "#ifndef OPEN\n#define OPEN\nfloat Open = 1;\n"},
+};
+
+bool ReadHeader(const std::string& path, std::string* text) {
+  auto it = g_headers.find(path);
+  if (it == g_headers.end()) return false;
+  *text = it->second;
+  return true;
+}
+
 Effect Compile(const std::string& source, std::vector<uint8_t>* bytes = nullptr) {
-  Effect effect = ParseEffect(source, "test.fx");
+  PreprocessedSource pre = Preprocess(source, "test.fx", {"lib"}, ReadHeader);
+  Effect effect = ParseEffect(pre.text, LineMap{"test.fx", pre.origins});
   AssembleShaders(effect);
   if (bytes) *bytes = WriteEffect(effect);
   return effect;
@@ -346,23 +378,166 @@ TEST(EffectCompiler, ReaderRejectsEveryTruncationWithoutReadingPastTheEnd) {
   }
 }
 
-TEST(EffectCompiler, BlurEffectSourceHasItsContract) {
-  const std::string path = std::string(ZV_EFFECT_SOURCE_DIR) + "/blur.fx";
-  const std::string text = ReadFile(path);
-  ASSERT_FALSE(text.empty()) << path;
-  Effect e = ParseEffect(text, path);
-  AssembleShaders(e);
-  const Effect back = ReadEffect(WriteEffect(e));
-  std::vector<std::string> techniques;
-  for (const Technique& t : back.techniques) techniques.push_back(t.name);
-  EXPECT_THAT(techniques, ::testing::ElementsAre("GaussianBlurVFirst", "GaussianBlurH", "GaussianBlurV"));
-  for (const char* name : {"TexW", "TexH"}) {
-    const Parameter* p = back.FindParameter(name);
-    ASSERT_NE(p, nullptr) << name;
-    EXPECT_EQ(p->type, (TypeDesc{ParamType::Float, ParamClass::Scalar, 1, 1, 0})) << name;
+// Every effect source of content/effects compiles with the shared headers, reads back, and
+// has the techniques and parameters of its entry in the contract table; every entry has
+// its source.
+TEST(EffectContracts, EveryEffectSourceMeetsItsContract) {
+  std::vector<std::string> sources;
+  for (const auto& entry : std::filesystem::directory_iterator(ZV_EFFECT_SOURCE_DIR)) {
+    if (entry.path().extension() == ".fx") sources.push_back(entry.path().stem().string());
   }
-  ASSERT_NE(back.FindParameter("Texture"), nullptr);
-  EXPECT_TRUE(back.FindParameter("Texture")->type.IsTexture());
+  for (const test::EffectContract& c : test::EffectContracts()) {
+    EXPECT_NE(std::find(sources.begin(), sources.end(), c.source), sources.end())
+        << "the contract of " << c.source << " has no content/effects/" << c.source << ".fx";
+  }
+  for (const std::string& source : sources) {
+    SCOPED_TRACE(source);
+    const test::EffectContract* contract = test::FindContract(source);
+    ASSERT_NE(contract, nullptr) << source << ".fx has no entry in tests/content/effect_contracts.cpp";
+    const std::string path = std::string(ZV_EFFECT_SOURCE_DIR) + "/" + source + ".fx";
+    const Effect e = ReadEffect(CompileEffectFile(path, {ZV_EFFECT_SOURCE_DIR}).bytes);
+    for (const std::string& name : contract->techniques) {
+      EXPECT_TRUE(std::any_of(e.techniques.begin(), e.techniques.end(),
+                              [&](const Technique& t) { return t.name == name; }))
+          << "technique " << name;
+    }
+    for (const test::ParamContract& want : contract->parameters) {
+      const Parameter* p = e.FindParameter(want.name);
+      ASSERT_NE(p, nullptr) << "parameter " << want.name;
+      EXPECT_EQ(static_cast<uint32_t>(p->type.cls), static_cast<uint32_t>(want.cls)) << want.name;
+      if (want.type == test::ParamType::Texture) {
+        EXPECT_TRUE(p->type.IsTexture()) << want.name;
+      } else {
+        EXPECT_EQ(static_cast<uint32_t>(p->type.type), static_cast<uint32_t>(want.type)) << want.name;
+        EXPECT_EQ(p->type.rows, want.rows) << want.name;
+        EXPECT_EQ(p->type.columns, want.columns) << want.name;
+        EXPECT_EQ(p->type.elements, want.elements) << want.name;
+      }
+    }
+  }
+}
+
+std::vector<std::string> ParameterNames(const Effect& e) {
+  std::vector<std::string> names;
+  for (const Parameter& p : e.parameters) names.push_back(p.name);
+  return names;
+}
+
+// Compiles `source` and returns the error it fails with.
+CompileError ErrorOf(const std::string& source) {
+  try {
+    Compile(source);
+  } catch (const CompileError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "accepted: " << source;
+  return CompileError("", 0, "");
+}
+
+TEST(EffectPreprocessor, IncludesComeFromBesideTheFileThenFromTheIncludeFolders) {
+  const Effect e = Compile(
+      "#include \"local.fxh\"\n#include \"shared.fxh\"\n#include \"both.fxh\"\n#include <nested.fxh>\n");
+  EXPECT_THAT(ParameterNames(e), ::testing::ElementsAre("Local", "Shared", "NearBoth", "Inner"));
+}
+
+TEST(EffectPreprocessor, GuardsAndPragmaOnceReadAHeaderOnce) {
+  const Effect e = Compile(
+      "#include \"shared.fxh\"\n#include \"shared.fxh\"\n#include \"once.fxh\"\n#include \"once.fxh\"\n");
+  EXPECT_THAT(ParameterNames(e), ::testing::ElementsAre("Shared", "Once"));
+  // Without a guard the second copy declares again, and the error points into the header.
+  const CompileError twice = ErrorOf("#include \"unguarded.fxh\"\n#include \"unguarded.fxh\"\n");
+  EXPECT_EQ(twice.file(), "lib/unguarded.fxh");
+  EXPECT_EQ(twice.line(), 2);
+  EXPECT_THAT(twice.message(), HasSubstr("declared twice"));
+}
+
+TEST(EffectPreprocessor, ErrorsNameTheFileAndLineTheTextCameFrom) {
+  struct Case {
+    const char* source;
+    const char* file;
+    int line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"float A;\n#include \"bad.fxh\"\n", "lib/bad.fxh", 3, "unknown type"},
+      {"#include \"open_guard.fxh\"\n", "lib/open_guard.fxh", 1, "without #endif"},
+      {"#include \"self.fxh\"\n", "lib/self.fxh", 1, "nest more than"},
+      {"#include \"shared.fxh\"\nfloat A = 1\nfloat B;\n", "test.fx", 3, "expected ';'"},
+      {"technique T { pass {\n#include \"states.fxh\"\n PixelShader = asm {\n ps_2_0\n frobnicate r0\n }; } }",
+       "test.fx", 5, "shader: "},
+  };
+  for (const Case& c : cases) {
+    const CompileError e = ErrorOf(c.source);
+    EXPECT_EQ(e.file(), c.file) << c.source;
+    EXPECT_EQ(e.line(), c.line) << c.source;
+    EXPECT_THAT(e.message(), HasSubstr(c.message)) << c.source;
+  }
+}
+
+// A header can hold pass states or the text of a shader: the result is the same as the
+// text written in place.
+TEST(EffectPreprocessor, HeadersMayHoldPassStatesAndShaderText) {
+  std::vector<uint8_t> included, inline_text;
+  Compile("float4 C : register(c0);\ntechnique T { pass {\n#include \"states.fxh\"\n"
+          " PixelShader = asm {\n#include \"body.fxh\"\n }; } }",
+          &included);
+  Compile("float4 C : register(c0);\ntechnique T { pass {\nZEnable = false;\nCullMode = None;\n"
+          " PixelShader = asm {\nps_2_0\nmov oC0, c0\n }; } }",
+          &inline_text);
+  EXPECT_EQ(included, inline_text);
+}
+
+TEST(EffectCompiler, BraceInAnAsmCommentDoesNotCloseTheBlock) {
+  std::vector<uint8_t> commented, plain;
+  Compile("float4 C : register(c0);\ntechnique T { pass { PixelShader = asm {\n ps_2_0 // opens {\n"
+          " ; a } in a comment\n /* and } here */ mov oC0, c0 // }\n }; } }",
+          &commented);
+  Compile("float4 C : register(c0);\ntechnique T { pass { PixelShader = asm {\n ps_2_0\n mov oC0, c0\n }; } }",
+          &plain);
+  EXPECT_EQ(commented, plain);
+}
+
+// Integer and boolean constants read by a shader enter its constant table in their
+// register sets (INT4 1, BOOL 0), so D3DX uploads them.
+TEST(EffectCompiler, IntAndBoolRegistersEnterTheConstantTable) {
+  const Effect e = Compile(
+      "int4 Steps : register(i1) = {2, 0, 1, 0};\nbool Bright : register(b2) = true;\n"
+      "float4 Step : register(c0);\n"
+      "technique T { pass { VertexShader = asm {\n vs_2_0\n defi i0, 1, 0, 0, 0\n dcl_position v0\n"
+      " mov r0, c0\n rep i1\n add r0, r0, c0\n endrep\n rep i0\n endrep\n if b2\n add r0, r0, c0\n endif\n"
+      " mov oD0, r0\n mov oPos, v0\n }; } }");
+  ConstantTable table;
+  ASSERT_TRUE(ReadConstantTable(e.techniques[0].passes[0].states[0].value.shader.bytecode, &table));
+  struct Expected {
+    const char* name;
+    uint32_t set, index, count, cls, type;
+  };
+  // i0 is defined by the shader itself and so is no parameter.
+  const Expected want[] = {{"Bright", 0, 2, 1, 0, 1}, {"Step", 2, 0, 1, 1, 3}, {"Steps", 1, 1, 1, 1, 2}};
+  ASSERT_EQ(table.constants.size(), std::size(want));
+  for (size_t i = 0; i < std::size(want); ++i) {
+    const ShaderConstant& c = table.constants[i];
+    EXPECT_EQ(c.name, want[i].name);
+    EXPECT_EQ(c.register_set, want[i].set) << c.name;
+    EXPECT_EQ(c.register_index, want[i].index) << c.name;
+    EXPECT_EQ(c.register_count, want[i].count) << c.name;
+    EXPECT_EQ(c.cls, want[i].cls) << c.name;
+    EXPECT_EQ(c.type, want[i].type) << c.name;
+  }
+}
+
+TEST(EffectCompiler, ReadBackRefusesDamagedOutputNamingTheFile) {
+  std::vector<uint8_t> bytes;
+  Compile(kEverything, &bytes);
+  EXPECT_NO_THROW(CheckReadsBack(bytes, "every.fx"));
+  bytes.resize(bytes.size() - 4);
+  try {
+    CheckReadsBack(bytes, "every.fx");
+    FAIL() << "a truncated effect read back";
+  } catch (const CompileError& e) {
+    EXPECT_EQ(e.file(), "every.fx");
+    EXPECT_THAT(std::string(e.what()), HasSubstr("every.fx: error: the compiled effect does not read back"));
+  }
 }
 
 struct BadSource {
@@ -398,7 +573,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"int A = 1.5;", 1, "integer"},
         BadSource{"string S = \"open;\n", 1, "not closed"},
         BadSource{"/* never closed\n\n", 1, "comment is not closed"},
-        BadSource{"#include \"x.fx\"\n", 1, "preprocessor"},
+        BadSource{"#include \"x.fx\"\n", 1, "cannot open include file 'x.fx'"},
+        BadSource{"float A;\n#define B 1\n", 2, "#define with a value is not supported"},
+        BadSource{"#ifndef A\nfloat A;\n", 1, "without #endif"},
+        BadSource{"float A;\n#endif\n", 2, "#endif without #ifdef"},
+        BadSource{"#if 1\n#endif\n", 1, "#if is not supported"},
+        BadSource{"\n#error stop\n", 2, "'#error' is not supported"},
+        BadSource{"#include x.fxh\n", 1, "expected #include \"file\""},
+        BadSource{"#pragma pack\n", 1, "only #pragma once"},
+        BadSource{"float A : register(i0);", 1, "cannot live in register i0"},
+        BadSource{"int A : register(c0);", 1, "cannot live in register c0"},
+        BadSource{"bool A : register(i0);", 1, "cannot live in register i0"},
+        BadSource{"float4 A : register(c0);\nfloat4x4 M : register(c2);\nfloat B : register(c5);", 3,
+                  "shares a register with 'M'"},
+        BadSource{"technique X { pass {\n VertexShader = asm {\n vs_2_0\n dcl_position v0\n"
+                  " rep i0\n mov oPos, v0\n endrep\n }; } }", 2, "register i0 is read but no parameter"},
+        BadSource{"technique X { pass {\n VertexShader = asm {\n vs_2_0\n dcl_position v0\n"
+                  " mov oPos, v0\n if b1\n mov oPos, -v0\n endif\n }; } }", 2,
+                  "register b1 is read but no parameter"},
         BadSource{"float A : register(s0);", 1, "cannot live in register"},
         BadSource{"technique T { }", 1, "no pass"},
         BadSource{"technique T { pass { } }\ntechnique T { pass { } }", 2, "declared twice"},

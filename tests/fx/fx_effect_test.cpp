@@ -1,6 +1,6 @@
-// The compiled effects of the move, waterfall and generator objects, checked with the real
-// D3DX under Wine: they load, have the techniques and parameters their objects set by
-// name, and draw what those values ask for. The values come from the objects themselves.
+// The compiled effects of the move, waterfall and generator objects, drawn with the real
+// D3DX under Wine: they draw what the values their objects set ask for (the contract
+// tests of tests/content check their techniques and parameters).
 #include <d3dx9.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "compiled_effects.h"
 #include "effects/core/move_waterfall.h"
 #include "effects/d3dx_fx_target.h"
 #include "support/device_test.h"
@@ -17,61 +18,6 @@
 
 namespace zv::test {
 namespace {
-
-std::vector<uint8_t> FileBytes(const char* unix_path) {
-  std::ifstream in(WinePath(unix_path).c_str(), std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
-}
-
-std::vector<uint8_t> ModuleEffect(UINT number) {
-  HMODULE module = LoadLibraryExW(WinePath(ZV_COMMON_RES_PATH).c_str(), nullptr,
-                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  std::vector<uint8_t> bytes;
-  if (!module) return bytes;
-  if (HRSRC info = FindResourceW(module, MAKEINTRESOURCEW(number), MAKEINTRESOURCEW(10))) {
-    const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(module, info)));
-    if (data) bytes.assign(data, data + SizeofResource(module, info));
-  }
-  FreeLibrary(module);
-  return bytes;
-}
-
-struct ParamContract {
-  const char* name;
-  D3DXPARAMETER_CLASS cls;
-  D3DXPARAMETER_TYPE type;  // D3DXPT_TEXTURE stands for any texture type
-  UINT columns;
-};
-
-struct EffectContract {
-  const char* effect;
-  std::vector<const char*> techniques;
-  std::vector<ParamContract> parameters;
-};
-
-const EffectContract kContracts[] = {
-    {"move", {"Main", "MainFX"},
-     {{"Direction", D3DXPC_VECTOR, D3DXPT_FLOAT, 2},
-      {"Scale", D3DXPC_VECTOR, D3DXPT_FLOAT, 2},
-      {"Mask", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1},
-      {"Background", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1}}},
-    {"waterfall", {"Noise", "ColorWaves"},
-     {{"Mask", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1},
-      {"Background", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1},
-      {"NoiseMap", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1},
-      {"noise_shift", D3DXPC_VECTOR, D3DXPT_FLOAT, 2},
-      {"bump_scale", D3DXPC_VECTOR, D3DXPT_FLOAT, 2},
-      {"noise_amplitude", D3DXPC_SCALAR, D3DXPT_FLOAT, 1},
-      {"base_color", D3DXPC_VECTOR, D3DXPT_FLOAT, 3},
-      {"treshold", D3DXPC_SCALAR, D3DXPT_FLOAT, 1},
-      {"shift", D3DXPC_VECTOR, D3DXPT_FLOAT, 2},
-      {"transluency", D3DXPC_SCALAR, D3DXPT_FLOAT, 1}}},
-    {"generator",
-     {"BlendMask", "JoinMask", "CommonTex", "Blend_ScreenTex", "Blend_ColorDodgeTex", "Blend_SumTex"},
-     {{"Texture1", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1},
-      {"Texture2", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1},
-      {"TargetClear", D3DXPC_VECTOR, D3DXPT_FLOAT, 4}}},
-};
 
 // A quad over the whole target in screen space with a vertex colour and texture coordinates.
 struct Vertex {
@@ -85,10 +31,9 @@ class FxEffects : public DeviceTest {
  protected:
   static constexpr UINT kSize = 32;
 
+  // The compiled effect of content/effects/<name>.fx, as the contract table places it.
   ComPtr<ID3DXEffect> Load(const std::string& name) {
-    const std::vector<uint8_t> bytes = name == "move"        ? ModuleEffect(kMoveFXEffectNumber)
-                                       : name == "waterfall" ? FileBytes(ZV_WATERFALL_FXO)
-                                                             : FileBytes(ZV_GENERATOR_FXO);
+    const std::vector<uint8_t> bytes = CompiledEffectBytes(name);
     EXPECT_FALSE(bytes.empty()) << name;
     if (bytes.empty()) return nullptr;
     ComPtr<ID3DXEffect> effect;
@@ -147,32 +92,11 @@ class FxEffects : public DeviceTest {
   }
 };
 
-TEST_F(FxEffects, TechniquesValidateAndParametersHaveTheirTypes) {
-  for (const EffectContract& c : kContracts) {
-    SCOPED_TRACE(c.effect);
-    ComPtr<ID3DXEffect> effect = Load(c.effect);
-    ASSERT_NE(effect, nullptr);
-    for (const char* name : c.techniques) {
-      D3DXHANDLE technique = effect->GetTechniqueByName(name);
-      ASSERT_NE(technique, nullptr) << name;
-      EXPECT_EQ(effect->ValidateTechnique(technique), D3D_OK) << name;
-    }
-    for (const ParamContract& want : c.parameters) {
-      D3DXHANDLE param = effect->GetParameterByName(nullptr, want.name);
-      ASSERT_NE(param, nullptr) << want.name;
-      D3DXPARAMETER_DESC desc{};
-      ASSERT_EQ(effect->GetParameterDesc(param, &desc), D3D_OK);
-      EXPECT_EQ(desc.Class, want.cls) << want.name;
-      if (want.type == D3DXPT_TEXTURE) {
-        EXPECT_TRUE(desc.Type >= D3DXPT_TEXTURE && desc.Type <= D3DXPT_TEXTURECUBE) << want.name;
-      } else {
-        EXPECT_EQ(desc.Type, want.type) << want.name;
-        EXPECT_EQ(desc.Rows, 1u) << want.name;
-        EXPECT_EQ(desc.Columns, want.columns) << want.name;
-        EXPECT_EQ(desc.Elements, 0u) << want.name;
-      }
-    }
-  }
+// The move object looks its effect up by the number the contract table gives it (the
+// contract tests check that effect's techniques and parameters).
+TEST(FxEffectNumbers, TheMoveObjectUsesTheNumberOfItsContract) {
+  ASSERT_NE(FindContract("move"), nullptr);
+  EXPECT_EQ(FindContract("move")->number, kMoveFXEffectNumber);
 }
 
 constexpr uint32_t kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu, kGreen = 0xFF00FF00u, kWhite = 0xFFFFFFFFu;

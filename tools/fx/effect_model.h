@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "compile_error.h"
+
 namespace zv::fx {
 
 // D3DXPARAMETER_TYPE values.
@@ -75,11 +77,24 @@ struct StateAssignment {
   int line = 0;
 };
 
-// A register binding written as `: register(c4)` or `: register(s0)`.
+// A register binding written as `: register(c4)`, `register(i0)`, `register(b0)` or
+// `register(s0)`: float constants, integer constants, boolean constants, samplers.
 struct RegisterBinding {
-  char set = 0;  // 'c' or 's'; 0 when unbound
+  char set = 0;  // 'c', 'i', 'b' or 's'; 0 when unbound
   uint32_t index = 0;
 };
+
+// The number of registers a parameter of this type fills in a register set: one per
+// element for samplers and for vectors (c, i), one per matrix column or row (c), one per
+// component for booleans (b).
+inline uint32_t RegisterSpan(const TypeDesc& t, char set) {
+  if (set == 's') return t.ElementCount();
+  if (set == 'b') return t.rows * t.columns * t.ElementCount();
+  const uint32_t per_element = t.cls == ParamClass::MatrixColumns ? t.columns
+                               : t.cls == ParamClass::MatrixRows ? t.rows
+                                                                  : 1;
+  return per_element * t.ElementCount();
+}
 
 struct Parameter {
   TypeDesc type;
@@ -108,7 +123,7 @@ struct Technique {
 };
 
 struct Effect {
-  std::string file;
+  LineMap lines;  // the source file, and where each line of a preprocessed text came from
   std::vector<Parameter> parameters;
   std::vector<Technique> techniques;
 

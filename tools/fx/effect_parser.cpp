@@ -37,13 +37,13 @@ bool SameTextNoCase(const std::string& a, const char* b) {
 
 class Parser {
  public:
-  Parser(const std::string& source, const std::string& file) : src_(source), file_(file) {
+  Parser(const std::string& source, const LineMap& lines) : src_(source), lines_(lines) {
     Advance();
   }
 
   Effect Run() {
     Effect effect;
-    effect.file = file_;
+    effect.lines = lines_;
     while (cur_.kind != Token::Kind::End) {
       if (IsIdent("technique")) {
         effect.techniques.push_back(ParseTechnique(effect));
@@ -57,14 +57,13 @@ class Parser {
     for (const Technique& t : effect.techniques) {
       if (!names.insert(t.name).second) Fail(t.line, "technique '" + t.name + "' is declared twice");
     }
+    CheckRegisterOverlaps(effect);
     return effect;
   }
 
  private:
   // ---- lexing ----
-  [[noreturn]] void Fail(int line, const std::string& message) const {
-    throw CompileError(file_, line, message);
-  }
+  [[noreturn]] void Fail(int line, const std::string& message) const { lines_.Fail(line, message); }
   [[noreturn]] void Fail(const std::string& message) const { Fail(cur_.line, message); }
 
   void SkipSpaceAndComments() {
@@ -179,6 +178,23 @@ class Parser {
     return s;
   }
 
+  // The position of the `}` that closes an asm block whose text starts at `from`: a brace
+  // inside a comment (`//`, `;` to the end of the line, or `/* */`) does not count.
+  size_t FindAsmEnd(size_t from) const {
+    for (size_t i = from; i < src_.size(); ++i) {
+      if (src_[i] == '}') return i;
+      if (src_[i] == ';' || src_.compare(i, 2, "//") == 0) {
+        i = src_.find('\n', i);
+        if (i == std::string::npos) return i;
+      } else if (src_.compare(i, 2, "/*") == 0) {
+        i = src_.find("*/", i + 2);
+        if (i == std::string::npos) return i;
+        ++i;
+      }
+    }
+    return std::string::npos;
+  }
+
   // The raw text of an `asm { ... }` block; the current token is `asm`.
   Shader ReadAsmBlock() {
     size_t p = pos_;
@@ -187,7 +203,7 @@ class Parser {
       ++p;
     }
     if (p >= src_.size() || src_[p] != '{') Fail(line_, "expected '{' after asm");
-    const size_t end = src_.find('}', p + 1);
+    const size_t end = FindAsmEnd(p + 1);
     if (end == std::string::npos) Fail(line_, "asm block is not closed");
     Shader shader;
     shader.first_line = line_;
@@ -487,16 +503,22 @@ class Parser {
       if (IsIdent("register")) {
         Advance();
         Expect('(');
-        const std::string reg = ExpectIdent("a register such as c0 or s0");
+        const std::string reg = ExpectIdent("a register such as c0, i0, b0 or s0");
         Expect(')');
         const char set = static_cast<char>(std::tolower(static_cast<unsigned char>(reg[0])));
-        if ((set != 'c' && set != 's') || reg.size() < 2 ||
+        if (!std::strchr("cibs", set) || reg.size() < 2 ||
             reg.find_first_not_of("0123456789", 1) != std::string::npos || reg.size() > 4)
-          Fail(p.line, "register '" + reg + "' is not a constant (cN) or sampler (sN) register");
-        if ((set == 's') != p.type.IsSampler())
-          Fail(p.line, "parameter '" + p.name + "' cannot live in register " + reg);
-        if (p.type.IsNumeric() && p.type.type != ParamType::Float)
-          Fail(p.line, "only float parameters can be bound to c registers");
+          Fail(p.line, "register '" + reg + "' is not a float (cN), integer (iN), boolean (bN) or sampler (sN) register");
+        const char wanted = p.type.IsSampler()                ? 's'
+                            : p.type.type == ParamType::Float ? 'c'
+                            : p.type.type == ParamType::Int   ? 'i'
+                            : p.type.type == ParamType::Bool  ? 'b'
+                                                              : 0;
+        if (set != wanted) {
+          const char* kinds = set == 's' ? "sampler" : set == 'c' ? "float" : set == 'i' ? "int" : "bool";
+          Fail(p.line, "parameter '" + p.name + "' cannot live in register " + reg + " (only " + kinds +
+                           " parameters can)");
+        }
         p.reg.set = set;
         p.reg.index = static_cast<uint32_t>(std::atoi(reg.c_str() + 1));
       } else {
@@ -576,8 +598,24 @@ class Parser {
     return t;
   }
 
+  // Two parameters bound to the same register would both be written by D3DX.
+  void CheckRegisterOverlaps(const Effect& effect) const {
+    for (size_t a = 0; a < effect.parameters.size(); ++a) {
+      const Parameter& p = effect.parameters[a];
+      if (!p.reg.set) continue;
+      for (size_t b = 0; b < a; ++b) {
+        const Parameter& q = effect.parameters[b];
+        if (q.reg.set != p.reg.set) continue;
+        const uint32_t p_end = p.reg.index + RegisterSpan(p.type, p.reg.set);
+        const uint32_t q_end = q.reg.index + RegisterSpan(q.type, q.reg.set);
+        if (p.reg.index < q_end && q.reg.index < p_end)
+          Fail(p.line, "parameter '" + p.name + "' shares a register with '" + q.name + "'");
+      }
+    }
+  }
+
   const std::string& src_;
-  std::string file_;
+  LineMap lines_;
   size_t pos_ = 0;
   int line_ = 1;
   Token cur_;
@@ -586,7 +624,9 @@ class Parser {
 }  // namespace
 
 Effect ParseEffect(const std::string& source, const std::string& file) {
-  return Parser(source, file).Run();
+  return Parser(source, LineMap{file, {}}).Run();
 }
+
+Effect ParseEffect(const std::string& source, const LineMap& lines) { return Parser(source, lines).Run(); }
 
 }  // namespace zv::fx

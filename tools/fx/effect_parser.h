@@ -12,4 +12,7 @@ namespace zv::fx {
 // Throws CompileError with the file and line of the first fault.
 Effect ParseEffect(const std::string& source, const std::string& file);
 
+// The same for a preprocessed text, whose lines come from the files `lines` names.
+Effect ParseEffect(const std::string& source, const LineMap& lines);
+
 }  // namespace zv::fx

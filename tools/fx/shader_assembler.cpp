@@ -10,17 +10,40 @@
 namespace zv::fx {
 namespace {
 
+// Register types of a parameter token, and the constant-table register sets.
 constexpr uint32_t kRegTypeConst = 2;
+constexpr uint32_t kRegTypeConstInt = 7;
 constexpr uint32_t kRegTypeSampler = 10;
+constexpr uint32_t kRegTypeConstBool = 14;
+constexpr uint32_t kRegSetBool = 0;
+constexpr uint32_t kRegSetInt4 = 1;
 constexpr uint32_t kRegSetFloat4 = 2;
 constexpr uint32_t kRegSetSampler = 3;
 
 uint32_t RegisterType(uint32_t token) { return ((token >> 28) & 0x7) | ((token >> 8) & 0x18); }
 
-// The c and s registers an assembled shader reads, except constants it defines itself.
-void UsedRegisters(const std::vector<uint32_t>& code, std::set<uint32_t>* consts,
-                   std::set<uint32_t>* samplers) {
-  std::set<uint32_t> defined;
+// The binding letter of a register type: 'c', 'i', 'b', 's', or 0 for registers that no
+// parameter feeds (temporaries, inputs, outputs).
+char RegisterSet(uint32_t type) {
+  switch (type) {
+    case kRegTypeConst: return 'c';
+    case kRegTypeConstInt: return 'i';
+    case kRegTypeConstBool: return 'b';
+    case kRegTypeSampler: return 's';
+    default: return 0;
+  }
+}
+
+struct UsedRegister {
+  char set;
+  uint32_t index;
+  bool operator<(const UsedRegister& o) const { return set != o.set ? set < o.set : index < o.index; }
+};
+
+// The c, i, b and s registers an assembled shader reads, except constants it defines itself
+// (def, defi, defb).
+std::set<UsedRegister> UsedRegisters(const std::vector<uint32_t>& code) {
+  std::set<UsedRegister> used, defined;
   size_t i = 1;
   while (i < code.size()) {
     const uint32_t token = code[i];
@@ -34,26 +57,27 @@ void UsedRegisters(const std::vector<uint32_t>& code, std::set<uint32_t>* consts
     const bool is_def = opcode == 0x51 || opcode == 0x30 || opcode == 0x2F;  // def, defi, defb
     for (uint32_t k = 1; k <= length && i + k < code.size(); ++k) {
       const uint32_t param = code[i + k];
-      const uint32_t type = RegisterType(param);
+      const char set = RegisterSet(RegisterType(param));
       const uint32_t number = param & 0x7FF;
       if (is_def) {
-        if (k == 1 && type == kRegTypeConst) defined.insert(number);
+        if (k == 1 && set) defined.insert({set, number});
         break;  // the rest are immediate values
       }
-      if (type == kRegTypeConst) consts->insert(number);
-      if (type == kRegTypeSampler) samplers->insert(number);
+      if (set) used.insert({set, number});
     }
     i += 1 + length;
   }
-  for (uint32_t d : defined) consts->erase(d);
+  for (const UsedRegister& d : defined) used.erase(d);
+  return used;
 }
 
-uint32_t RegisterSpan(const TypeDesc& t) {
-  if (t.IsSampler()) return t.ElementCount();
-  const uint32_t per_element = t.cls == ParamClass::MatrixColumns ? t.columns
-                               : t.cls == ParamClass::MatrixRows ? t.rows
-                                                                  : 1;
-  return per_element * t.ElementCount();
+uint32_t TableRegisterSet(char set) {
+  switch (set) {
+    case 'b': return kRegSetBool;
+    case 'i': return kRegSetInt4;
+    case 's': return kRegSetSampler;
+    default: return kRegSetFloat4;
+  }
 }
 
 class ByteWriter {
@@ -80,7 +104,7 @@ class ByteWriter {
 
 struct Binding {
   const Parameter* param;
-  uint32_t set;
+  char set;
 };
 
 // CTAB layout: 28-byte header, the 20-byte constant records, then for each constant its
@@ -114,9 +138,9 @@ std::vector<uint32_t> BuildConstantTable(uint32_t version, const std::vector<Bin
     w.U32(0);  // member info
     const size_t r = records_at + i * 20;
     w.Put32(r, name_at);
-    const uint32_t set_and_index = bindings[i].set | (p.reg.index << 16);
+    const uint32_t set_and_index = TableRegisterSet(bindings[i].set) | (p.reg.index << 16);
     w.Put32(r + 4, set_and_index);
-    w.Put32(r + 8, RegisterSpan(p.type));  // count; the reserved WORD stays 0
+    w.Put32(r + 8, RegisterSpan(p.type, bindings[i].set));  // count; the reserved WORD stays 0
     w.Put32(r + 12, type_at);
     w.Put32(r + 16, 0);  // no default value
   }
@@ -140,23 +164,24 @@ std::vector<uint32_t> BuildConstantTable(uint32_t version, const std::vector<Bin
 }
 
 void AssembleOne(Shader& shader, const Effect& effect, int line) {
+  const LineMap& lines = effect.lines;
   const MOJOSHADER_parseData* data = MOJOSHADER_assemble(
-      effect.file.c_str(), shader.source.c_str(), static_cast<unsigned>(shader.source.size()), nullptr, 0,
+      lines.file.c_str(), shader.source.c_str(), static_cast<unsigned>(shader.source.size()), nullptr, 0,
       nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
   std::unique_ptr<const MOJOSHADER_parseData, void (*)(const MOJOSHADER_parseData*)> holder(
       data, MOJOSHADER_freeParseData);
-  if (!data) throw CompileError(effect.file, line, "the shader assembler is out of memory");
+  if (!data) lines.Fail(line, "the shader assembler is out of memory");
   if (data->error_count > 0) {
     const MOJOSHADER_error& e = data->errors[0];
     const int at = e.error_position > 0 ? shader.first_line + e.error_position - 1 : line;
-    throw CompileError(effect.file, at, std::string("shader: ") + (e.error ? e.error : "assembly failed"));
+    lines.Fail(at, std::string("shader: ") + (e.error ? e.error : "assembly failed"));
   }
-  if (data->output_len < 8 || data->output_len % 4) throw CompileError(effect.file, line, "shader: empty output");
+  if (data->output_len < 8 || data->output_len % 4) lines.Fail(line, "shader: empty output");
   std::vector<uint32_t> raw(data->output_len / 4);
   std::memcpy(raw.data(), data->output, data->output_len);
   const uint32_t version = raw[0];
   const uint32_t major = (version >> 8) & 0xFF;
-  if (major < 2) throw CompileError(effect.file, line, "shader: only shader models 2.0 and 3.0 are supported");
+  if (major < 2) lines.Fail(line, "shader: only shader models 2.0 and 3.0 are supported");
 
   // Drop the assembler's own comments; the CTAB goes right after the version token.
   std::vector<uint32_t> body;
@@ -164,29 +189,27 @@ void AssembleOne(Shader& shader, const Effect& effect, int line) {
   while (i < raw.size() && (raw[i] & 0xFFFF) == 0xFFFE) i += 1 + (raw[i] >> 16);
   body.assign(raw.begin() + static_cast<long>(std::min(i, raw.size())), raw.end());
 
-  std::set<uint32_t> consts, samplers;
   std::vector<uint32_t> probe{version};
   probe.insert(probe.end(), body.begin(), body.end());
-  UsedRegisters(probe, &consts, &samplers);
 
   std::vector<Binding> bindings;
-  auto bind = [&](uint32_t reg, char set, uint32_t regset) {
+  for (const UsedRegister& used : UsedRegisters(probe)) {
+    const Parameter* bound = nullptr;
     for (const Parameter& p : effect.parameters) {
-      if (p.reg.set == set && reg >= p.reg.index && reg < p.reg.index + RegisterSpan(p.type)) {
-        for (const Binding& b : bindings) {
-          if (b.param == &p) return;
-        }
-        bindings.push_back({&p, regset});
-        return;
+      if (p.reg.set == used.set && used.index >= p.reg.index &&
+          used.index < p.reg.index + RegisterSpan(p.type, p.reg.set)) {
+        bound = &p;
+        break;
       }
     }
-    throw CompileError(effect.file, line,
-                       std::string("shader: register ") + set + std::to_string(reg) +
-                           " is read but no parameter is bound to it (use : register(" + set +
-                           std::to_string(reg) + "))");
-  };
-  for (uint32_t c : consts) bind(c, 'c', kRegSetFloat4);
-  for (uint32_t s : samplers) bind(s, 's', kRegSetSampler);
+    const std::string name = std::string(1, used.set) + std::to_string(used.index);
+    if (!bound)
+      lines.Fail(line, "shader: register " + name + " is read but no parameter is bound to it (use : register(" +
+                           name + "))");
+    bool listed = false;
+    for (const Binding& b : bindings) listed = listed || b.param == bound;
+    if (!listed) bindings.push_back({bound, used.set});
+  }
 
   shader.bytecode.clear();
   shader.bytecode.push_back(version);

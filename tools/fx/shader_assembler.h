@@ -21,7 +21,7 @@ void AssembleShaders(Effect& effect);
 // One constant of a shader's constant table, as read back.
 struct ShaderConstant {
   std::string name;
-  uint32_t register_set = 0;  // 2 FLOAT4, 3 SAMPLER
+  uint32_t register_set = 0;  // 0 BOOL, 1 INT4, 2 FLOAT4, 3 SAMPLER
   uint32_t register_index = 0;
   uint32_t register_count = 0;
   uint32_t cls = 0, type = 0, rows = 0, columns = 0, elements = 0;
