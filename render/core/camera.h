@@ -55,7 +55,9 @@ class KLV_Camera : public KL_IOF_Item {
 
   bool IsEnabled() const { return enabled.Get() == 1; }
   bool IsActive() const { return mode.Get() != kCameraStill && IsEnabled(); }
-  float ZoomFactor() const { return zoom.Result(); }
+  // The stored zoom as a factor; a zoom of 0 % would make the window infinitely large, so
+  // it counts as 100 %: the whole picture, centred.
+  float ZoomFactor() const { return zoom.Result() > 0 ? zoom.Result() : 1.0f; }
   float SpeedFactor() const { return speed.Factor(); }
 
   MediaParamT<int32_t> mode{kCameraStill};

@@ -160,6 +160,26 @@ TEST(CameraRandom, ZoomOneAlwaysAimsAtTheCentre) {
   }
 }
 
+TEST(CameraRandom, ZoomZeroShowsTheWholePictureAtItsCentre) {
+  KLV_Camera camera;
+  camera.mode.Assign(kCameraRandom);
+  camera.zoom.Set(0);
+  camera.enabled.Assign(1);
+  float w, h;
+  camera.WindowSize(640, 480, kViewFit, &w, &h);
+  EXPECT_EQ(w, 640);  // not a window of -2.1e9 (the picture divided by 0)
+  EXPECT_EQ(h, 480);
+  camera.Reset();
+  CrtSrand(3);
+  float t = 0;
+  for (int i = 0; i < 200; ++i) {
+    const CameraPose pose = camera.FrameMove(t += 0.2f);
+    ASSERT_TRUE(std::isfinite(pose.centre.x) && std::isfinite(pose.centre.y)) << "frame " << i;
+    EXPECT_NEAR(pose.centre.x, 320, 1e-3);
+    EXPECT_NEAR(pose.centre.y, 240, 1e-3);
+  }
+}
+
 TEST(CameraRandom, LegsArePausesOrMovesThatKeepTheWindowInside) {
   KLV_Camera camera;
   camera.mode.Assign(kCameraRandom);
