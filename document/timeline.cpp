@@ -94,7 +94,10 @@ void MRV_RandomTimeLine::Write(WriteContext& ctx) const {
 // ---- manual
 
 bool IntervalSet::Insert(const TimeInterval& in) {
-  if (!(in.start <= in.end)) return false;  // inverted, or NaN
+  // A bound that is not a finite number would make the interval's values NaN for good.
+  for (float bound : {in.start, in.end, in.fade_in_end, in.fade_out_start})
+    if (!std::isfinite(bound)) return false;
+  if (!(in.start <= in.end)) return false;  // inverted
   auto next = items_.lower_bound(in);       // first held interval starting at or after in
   if (next != items_.end() && !(in.end < next->start)) return false;
   if (next != items_.begin() && !(std::prev(next)->end < in.start)) return false;
@@ -149,7 +152,9 @@ float MRV_ManualTimeLine::Update(float now) {
   } else if (position < i.fade_out_start) {
     state = kShown, value = 1;
   } else {
-    state = kFadingOut, value = 1 - (position - i.fade_out_start) / (i.end - i.fade_out_start);
+    // A fade-out that starts where its interval ends has no length: at that end it is over.
+    const float fadeLength = i.end - i.fade_out_start;
+    state = kFadingOut, value = fadeLength > 0 ? 1 - (position - i.fade_out_start) / fadeLength : 0;
   }
   return now;
 }

@@ -79,7 +79,7 @@ struct TimeInterval {
 };
 
 // Intervals in order; one that overlaps or touches an interval already held is refused, and
-// so is one that ends before it starts (or holds NaN). The held intervals are therefore
+// so is one that ends before it starts or has a bound that is not a finite number. The held intervals are therefore
 // disjoint and ordered by their start, which is a strict weak ordering (treating overlaps as
 // equal, as a set comparator, would not be one).
 class IntervalSet {

@@ -44,12 +44,32 @@ TEST_F(Timing, RandomTimeLineFadesInAfterTheFirstFrameAboveZero) {
   line.Update(0.1f);
   EXPECT_EQ(line.GetState(), kFadingIn);
   EXPECT_FLOAT_EQ(line.GetValue(), 0);
+  line.Update(0.225f);
+  EXPECT_NEAR(line.GetValue(), 0.25f, 1e-5);
   line.Update(0.35f);
   EXPECT_NEAR(line.GetValue(), 0.5f, 1e-5);
   line.Update(0.61f);
   EXPECT_EQ(line.GetState(), kShown);
   EXPECT_FLOAT_EQ(line.GetValue(), 1);
   EXPECT_FLOAT_EQ(line.GetCycleLength(), 0.5f + 0.5f + 1.0f);
+}
+
+TEST_F(Timing, RandomTimeLineFadesOutFromOneToZero) {
+  MRV_RandomTimeLine line;
+  line.Update(0.1f);   // fading in until 0.6
+  line.Update(0.61f);  // shown for 1 s, until 1.61
+  line.Update(1.62f);  // fading out for 0.5 s, until 2.12
+  ASSERT_EQ(line.GetState(), kFadingOut);
+  EXPECT_FLOAT_EQ(line.GetValue(), 1);
+  // Away from the midpoint, where a fade that runs the wrong way would also give 0.5.
+  line.Update(1.745f);
+  EXPECT_EQ(line.GetState(), kFadingOut);
+  EXPECT_NEAR(line.GetValue(), 0.75f, 1e-4);
+  line.Update(1.995f);
+  EXPECT_NEAR(line.GetValue(), 0.25f, 1e-4);
+  line.Update(2.13f);
+  EXPECT_EQ(line.GetState(), kHidden);
+  EXPECT_FLOAT_EQ(line.GetValue(), 0);
 }
 
 TEST_F(Timing, RandomTimeLineWithZeroDurationsCyclesOneStatePerFrame) {
@@ -86,6 +106,12 @@ TEST_F(Timing, IntervalSetKeepsGapsAndRefusesInvertedIntervals) {
   EXPECT_TRUE(set.Insert({2, 3, 2, 3}));  // in the gap
   EXPECT_FALSE(set.Insert({4, 2.5f, 0, 0}));  // ends before it starts
   EXPECT_FALSE(set.Insert({std::nanf(""), 4, 0, 0}));
+  // Every bound is a finite number: a NaN or infinite fade bound would make the values NaN.
+  const float nan = std::nanf(""), inf = INFINITY;
+  for (const TimeInterval& bad : {TimeInterval{7, 8, nan, 7.5f}, TimeInterval{7, 8, 7.5f, nan},
+                                  TimeInterval{7, 8, inf, 7.5f}, TimeInterval{7, 8, 7.5f, -inf},
+                                  TimeInterval{-inf, 8, 7.5f, 7.5f}, TimeInterval{7, inf, 7.5f, 7.5f}})
+    EXPECT_FALSE(set.Insert(bad)) << bad.fade_in_end << " " << bad.fade_out_start;
   EXPECT_EQ(set.Size(), 3u);
   // Many intervals in reverse order stay fast (a crafted document may hold hundreds of thousands).
   IntervalSet many;
@@ -100,8 +126,11 @@ TEST_F(Timing, ManualTimeLineStatesThroughAnInterval) {
     float value;
     float length;
   };
-  for (const Case& c : {Case{1, kHidden, 0, 4}, Case{2.5f, kFadingIn, 0.5f, 4}, Case{4, kShown, 1, 4},
-                        Case{5.5f, kFadingOut, 0.5f, 4}, Case{7, kHidden, 0, 0}}) {
+  for (const Case& c : {Case{1, kHidden, 0, 4}, Case{2.5f, kFadingIn, 0.5f, 4}, Case{2.25f, kFadingIn, 0.25f, 4},
+                        Case{4, kShown, 1, 4}, Case{5.5f, kFadingOut, 0.5f, 4},
+                        // Away from the midpoints, where a fade run backwards also gives 0.5.
+                        Case{5.25f, kFadingOut, 0.75f, 4}, Case{5.75f, kFadingOut, 0.25f, 4},
+                        Case{7, kHidden, 0, 0}}) {
     MRV_ManualTimeLine line;
     line.intervals.Insert({2, 6, 3, 5});
     line.position = c.position;
@@ -110,6 +139,32 @@ TEST_F(Timing, ManualTimeLineStatesThroughAnInterval) {
     EXPECT_NEAR(line.GetValue(), c.value, 1e-5) << c.position;
     EXPECT_FLOAT_EQ(line.GetCycleLength(), c.length) << c.position;
   }
+}
+
+TEST_F(Timing, ManualFadeOutThatStartsAtTheEndGivesNoNaN) {
+  // The fade-out has no length: at the interval's end the value is 0, not 0 / 0.
+  MRV_ManualTimeLine line;
+  ASSERT_TRUE(line.intervals.Insert({2, 6, 3, 6}));
+  line.position = 6;
+  line.Update(0);
+  EXPECT_EQ(line.GetValue(), 0);
+  line.position = 5;
+  line.Update(0);
+  EXPECT_EQ(line.GetState(), kShown);
+  EXPECT_EQ(line.GetValue(), 1);
+
+  // An object whose clock follows that value keeps a clock (NaN would stay for good).
+  MRV_SmartTiming block;
+  block.SetKind(kManual);
+  auto* manual = static_cast<MRV_ManualTimeLine*>(block.TimeLine());
+  ASSERT_TRUE(manual->intervals.Insert({2, 6, 3, 6}));
+  block.time_mode.Assign(2);
+  manual->position = 6;
+  block.AdvanceClock(0);
+  ASSERT_FALSE(std::isnan(block.local_time));
+  manual->position = 4;
+  block.AdvanceClock(0.1f);
+  EXPECT_NEAR(block.local_time, 0.1f, 1e-6);
 }
 
 TEST_F(Timing, ManualTimeLineLoopsAndAZeroLoopShowsNothing) {
@@ -196,9 +251,17 @@ TEST_F(Dependent, ReactModeSchedulesOneWindowPerRise) {
   line.Update(1.35f);
   EXPECT_EQ(line.GetState(), kFadingIn);
   EXPECT_NEAR(line.GetValue(), 0.5f, 1e-5);
+  line.Update(1.225f);
+  EXPECT_NEAR(line.GetValue(), 0.25f, 1e-5);
   line.Update(2.0f);
   EXPECT_EQ(line.GetState(), kShown);
   EXPECT_FLOAT_EQ(line.window_end, 3.1f);  // still the first window
+  // The fade-out away from its midpoint, where a fade run backwards also gives 0.5.
+  line.Update(2.725f);
+  EXPECT_EQ(line.GetState(), kFadingOut);
+  EXPECT_NEAR(line.GetValue(), 0.75f, 1e-5);
+  line.Update(2.975f);
+  EXPECT_NEAR(line.GetValue(), 0.25f, 1e-5);
   line.Update(3.2f);
   EXPECT_FALSE(line.scheduled);
   EXPECT_EQ(line.GetState(), kHidden);
