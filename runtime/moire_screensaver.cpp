@@ -36,7 +36,7 @@ void CMoireScreensaver::ReadSettings() {
 
 void CMoireScreensaver::SelectRenderUnit(UINT unit) {
   currentRecord_ = &records_[unit < UINT(kRecordCount) ? unit : 0];
-  // show: the binding gains the unit's resource manager once its document is loaded.
+  // The unit's resource manager is null until its document is loaded.
   zv::KL_DocResManager* manager = currentRecord_->resourceManager.get();
   zv::SetEngineContext({&currentRecord_->pictureView, manager, manager}, device());
 }
@@ -52,9 +52,16 @@ HRESULT CMoireScreensaver::CheckDeviceCaps(const D3DCAPS9& caps, DWORD, D3DFORMA
 }
 
 HRESULT CMoireScreensaver::RestoreDeviceObjects() {
-  // Only the first call makes the device; without one the show plays silently.
-  zv::InitDirectSound(mainWindow);
-  // show: an exception on this path stores kMediaNotFound.
+  try {
+    test_hooks::BeforeRestore();
+    // Only the first call makes the device; without one the show plays silently.
+    zv::InitDirectSound(mainWindow);
+  } catch (...) {
+    // Nothing of the show can be trusted after that: the saver shows why instead (the
+    // stored error switches it to the error box; the result stays a success so that the
+    // framework does not replace this code with its own).
+    StoreError(saver_error::kMediaNotFound);
+  }
   return S_OK;
 }
 

@@ -2,16 +2,6 @@
 // render unit, shows the splash on a unit's first frame, loads the document on its
 // second and from then on plays it; it also holds the settings side (dialogs 106 and
 // 2214, the picture position and sound values).
-//
-// Hook points for the document and show code (each marked "show:" in the source):
-//   ShowSplash(record)         draws the splash on a unit's first frame;
-//   LoadDocument(record)       reads the embedded document; returns kMediaNotFound when
-//                              there is none, which puts the saver into its error mode;
-//   RestoreDocument(record)    the document's restore after a device reset;
-//   RenderDocument(record)     one frame of a loaded document;
-//   InvalidateDocument(record) releases the document's device objects before a reset;
-//   PerScreenRecord            gains the document, resource manager, picture view, splash
-//                              quad and playlist position.
 #pragma once
 
 #include <memory>
@@ -65,11 +55,16 @@ class CMoireScreensaver : public CD3DScreensaver {
   static INT_PTR CALLBACK SoundDialogThunk(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR ConfigDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+  // A unit's first frame.
   void ShowSplash(PerScreenRecord& record);
+  // Its second: the document is read, or restored after a device reset.
   void Load(PerScreenRecord& record);
+  // Reads the embedded document; kMediaNotFound when there is none or it is damaged, which
+  // puts the saver into its error mode.
   HRESULT LoadDocument(PerScreenRecord& record);
   void RestoreDocument(PerScreenRecord& record);
   void RenderDocument(PerScreenRecord& record);
+  // Releases the document's device objects before a reset.
   void InvalidateDocument(PerScreenRecord& record);
   // The music playlist (music_playlist.cpp).
   void NextTrack(PerScreenRecord& record);

@@ -6,6 +6,7 @@
 //   "no-window"      no saver window can be made;
 //   "hold-splash=MS" the document is read MS milliseconds after the splash is shown, so a
 //                    test sees the splash however fast the machine reads the document;
+//   "restore-throws" the application's restore of its device objects throws;
 // and ZV_TEST_HOOK_LOG names a file that receives one line per noted step, each starting
 // with the system tick count.
 #include "test_hooks.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 namespace test_hooks {
@@ -25,6 +27,7 @@ struct Settings {
   bool resetFails = false;
   bool refuseDevices = false;
   bool refuseWindows = false;
+  bool restoreThrows = false;
   long resetAfter = -1;
   long holdSplashMs = 0;
   std::wstring log;
@@ -40,6 +43,7 @@ const Settings& Get() {
       s.resetFails = hooks.find(L"reset-fail") != std::wstring::npos;
       s.refuseDevices = hooks.find(L"no-devices") != std::wstring::npos;
       s.refuseWindows = hooks.find(L"no-window") != std::wstring::npos;
+      s.restoreThrows = hooks.find(L"restore-throws") != std::wstring::npos;
       const size_t at = hooks.find(L"reset-after=");
       if (at != std::wstring::npos) s.resetAfter = wcstol(hooks.c_str() + at + 12, nullptr, 10);
       const size_t hold = hooks.find(L"hold-splash=");
@@ -89,6 +93,10 @@ bool RefuseWindows() { return Get().refuseWindows; }
 void BeforeDocumentLoad() {
   const long ms = Get().holdSplashMs;
   if (ms > 0 && ms <= 10000) Sleep(static_cast<DWORD>(ms));
+}
+
+void BeforeRestore() {
+  if (Get().restoreThrows) throw std::runtime_error("restore asked to fail");
 }
 
 void Presented(int unit) {

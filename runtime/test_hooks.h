@@ -25,6 +25,9 @@ bool RefuseDevices();
 bool RefuseWindows();
 // Called before the document is read; waits there when the test asks to hold the splash.
 void BeforeDocumentLoad();
+// Called as the application restores its device objects; throws when the test asks for a
+// restore that fails with an exception.
+void BeforeRestore();
 // Counts a presented frame of a unit; the first one of each unit is noted.
 void Presented(int unit);
 // Draws the frame itself when the test asks for plain frames; true when it did.
@@ -44,6 +47,7 @@ inline void Presented(int) {}
 inline bool RefuseDevices() { return false; }
 inline bool RefuseWindows() { return false; }
 inline void BeforeDocumentLoad() {}
+inline void BeforeRestore() {}
 inline D3DPRESENT_PARAMETERS ResetParameters(const D3DPRESENT_PARAMETERS& real) { return real; }
 inline bool Render(IDirect3DDevice9*, float) { return false; }
 #endif

@@ -117,6 +117,26 @@ class TestWindow(unittest.TestCase):
         finally:
             log.close()
 
+    def test_an_exception_while_restoring_shows_the_media_message(self):
+        # The test build draws plain frames and reads no document here, so the message can
+        # only come from the restore's own failure.
+        log = HookLog()
+        try:
+            with Session(DESKTOP, private_prefix=True) as s:
+                run = s.start(HOOKS_SCR, "/t", env=log.env("clear restore-throws"))
+                window = s.wait_for_window("Glimmerforge")
+                log.wait_for("error box")
+                self.assertIn(f"error box 0 150 125 300 150 {MEDIA_NOT_FOUND}", log.steps())
+                geometry = s.xdotool("getwindowgeometry", window)
+                x0, y0 = (int(v) for v in geometry.split("Position: ")[1].split()[0].split(","))
+                self.assertTrue(wait_until(lambda: white_box(pixels(s), (x0, y0, x0 + 600, y0 + 400)) is not None,
+                                           timeout=20))
+                self.assertTrue(run.running())
+                s.close_window(window)
+                self.assertEqual(run.wait(timeout=30), 0)
+        finally:
+            log.close()
+
 
 class Preview(unittest.TestCase):
     def host_output(self, run) -> dict[str, str]:
