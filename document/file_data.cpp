@@ -59,7 +59,7 @@ bool FileData::LoadFromModule() {
   const auto id = static_cast<uint32_t>(resource_id_);
   auto found = platform.FindModuleResource(module_, id, ModuleResourceType::Klr, ModuleLoadKind::DataFile);
   if (!found) found = platform.FindModuleResource(module_, id, ModuleResourceType::RcData, ModuleLoadKind::DataFile);
-  if (!found) found = platform.FindModuleResource(module_, id, ModuleResourceType::Klr, ModuleLoadKind::Executable);
+  if (!found) found = platform.FindModuleResource(module_, id, ModuleResourceType::Klr, ModuleLoadKind::ImageResource);
   if (!found || found->size() > static_cast<size_t>(INT32_MAX)) return false;
   SetBytes(found->data(), static_cast<int32_t>(found->size()));
   return true;

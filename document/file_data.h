@@ -56,7 +56,8 @@ class FileData : public FileBytes {
   void SetModule(std::u16string module) { module_ = std::move(module); }
 
   // Fills the bytes from resource `ResourceId()` of `Module()`: type "KLR" in the module
-  // loaded as a data file, else RT_RCDATA there, else "KLR" after a normal load.
+  // loaded as a data file, else RT_RCDATA there, else "KLR" in the module mapped as an
+  // image resource. No code of the module ever runs: a document names it.
   // True when bytes were loaded; otherwise the bytes are unchanged.
   bool LoadFromModule();
 

@@ -13,7 +13,9 @@
 namespace zv {
 
 enum class ModuleResourceType { Klr, RcData };     // "KLR", RT_RCDATA
-enum class ModuleLoadKind { DataFile, Executable };  // as a data file (cached), normal load
+// How a module is loaded: as a data file, or as a data file mapped as an image (which finds
+// resources as a normal load does). Neither runs any code of it.
+enum class ModuleLoadKind { DataFile, ImageResource };
 
 class DocumentPlatform {
  public:

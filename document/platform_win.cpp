@@ -1,13 +1,13 @@
-// The Win32 side of the document model's platform services: module resources and file
-// modification times. Compiled only for Windows.
+// The Win32 side of the document model's platform services: module resources (from the
+// modules of resource_module_win.h) and file modification times. Compiled only for Windows.
 #include <windows.h>
 
 #include <sys/stat.h>
 
-#include <map>
 #include <string>
 
 #include "document/platform.h"
+#include "document/resource_module_win.h"
 
 namespace zv {
 namespace {
@@ -20,7 +20,7 @@ class Win32DocumentPlatform final : public DocumentPlatform {
                                                              ModuleResourceType type,
                                                              ModuleLoadKind load) override {
     if (module.empty() || id > 0xFFFF) return std::nullopt;
-    HMODULE handle = Module(Wide(module), load);
+    HMODULE handle = LoadDocumentModule(module, load);
     if (!handle) return std::nullopt;
     const wchar_t* typeName = type == ModuleResourceType::Klr ? L"KLR" : MAKEINTRESOURCEW(10);  // RT_RCDATA
     HRSRC info = FindResourceW(handle, MAKEINTRESOURCEW(id), typeName);
@@ -37,22 +37,6 @@ class Win32DocumentPlatform final : public DocumentPlatform {
     if (_wstat64(Wide(path).c_str(), &status) != 0) return std::nullopt;
     return static_cast<int64_t>(status.st_mtime);
   }
-
- private:
-  // Modules stay loaded for the run (resource memory handed out points into them).
-  HMODULE Module(const std::wstring& path, ModuleLoadKind load) {
-    auto& cache = load == ModuleLoadKind::DataFile ? data_modules_ : executable_modules_;
-    auto it = cache.find(path);
-    if (it != cache.end()) return it->second;
-    HMODULE handle = load == ModuleLoadKind::DataFile
-                         ? LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)
-                         : LoadLibraryW(path.c_str());
-    if (handle) cache.emplace(path, handle);
-    return handle;
-  }
-
-  std::map<std::wstring, HMODULE> data_modules_;
-  std::map<std::wstring, HMODULE> executable_modules_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <d3dx9.h>
 
 #include "render/engine_context.h"
+#include "resources/document_adapters.h"
 #include "resources/module_cache.h"
 
 namespace zv {
@@ -44,7 +45,8 @@ TextureRecord DocResLoader::TextureFromFile(const std::wstring& path) {
   IDirect3DDevice9* device = Engine().device;
   D3DXIMAGE_INFO info{};
   ComPtr<IDirect3DTexture9> texture;
-  if (device && !path.empty() &&
+  // The path comes from the document: a share, a device or a \\?\ form is never opened.
+  if (device && IsLocalFilePath(path) &&
       SUCCEEDED(D3DXCreateTextureFromFileExW(
           device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
           D3DX_FILTER_TRIANGLE, D3DX_FILTER_NONE, 0, &info, nullptr, &texture)))

@@ -41,6 +41,7 @@ class DocResLoader {
   // Embedded bytes first, then the file, then the module's "KLR" resource. A texture that
   // could not be made is a null texture with size 0 x 0.
   TextureRecord GetTexture(const FileRecordRef& record);
+  // A file on a local drive only (IsLocalFilePath); any other path gives a null texture.
   TextureRecord TextureFromFile(const std::wstring& path);
   static TextureRecord TextureFromMemory(const void* bytes, size_t size);
   static TextureRecord ModuleResourceTexture(HMODULE module, int32_t id);

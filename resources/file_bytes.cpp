@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <new>
 
+#include "resources/document_adapters.h"
+
 namespace zv {
 
 SharedBytes AllocateBytes(size_t size) {
@@ -16,7 +18,7 @@ SharedBytes AllocateBytes(size_t size) {
 }
 
 SharedBytes ReadWholeFile(const std::wstring& path) {
-  if (path.empty()) return nullptr;
+  if (!IsLocalFilePath(path)) return nullptr;
   FILE* file = _wfopen(path.c_str(), L"rb");
   if (!file) return nullptr;
   SharedBytes bytes;

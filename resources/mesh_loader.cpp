@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "render/engine_context.h"
+#include "resources/document_adapters.h"
 #include "resources/module_cache.h"
 
 namespace zv {
@@ -97,7 +98,8 @@ MeshRecord MeshFromMemory(const void* bytes, size_t size, uint32_t vertexSize) {
 
 MeshRecord MeshFromFile(const std::wstring& path, uint32_t vertexSize) {
   IDirect3DDevice9* device = Engine().device;
-  if (!device || path.empty()) return {};
+  // The path comes from the document: only a file on a local drive is read.
+  if (!device || !IsLocalFilePath(path)) return {};
   ComPtr<ID3DXBuffer> adjacency, materials, effects;
   DWORD materialCount = 0;
   ComPtr<ID3DXMesh> mesh;

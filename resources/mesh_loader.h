@@ -32,6 +32,7 @@ inline constexpr uint32_t kMeshStride = 32;
 // Parses the X file, converts it to kMeshFvf with computed normals, optimises it, and
 // copies it into buffers of `vertexSize`-byte vertices. Empty on any failure.
 MeshRecord MeshFromMemory(const void* bytes, size_t size, uint32_t vertexSize);
+// The same from a file on a local drive (IsLocalFilePath); empty for any other path.
 MeshRecord MeshFromFile(const std::wstring& path, uint32_t vertexSize);
 // The module's "KLR" resource `id` as a mesh; empty when missing.
 MeshRecord MeshFromModule(HMODULE module, int32_t id, uint32_t vertexSize);

@@ -1,22 +1,11 @@
 #include "resources/module_cache.h"
 
-#include <map>
+#include "document/resource_module_win.h"
 
 namespace zv {
 
-std::wstring ModuleCacheName(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
 HMODULE LoadResourceModule(const std::wstring& path) {
-  static std::map<std::wstring, HMODULE> modules;  // thread-safe creation on first use
-  const std::wstring name = ModuleCacheName(path);
-  const auto it = modules.find(name);
-  if (it != modules.end()) return it->second;
-  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE);
-  modules.emplace(name, module);
-  return module;
+  return LoadDocumentModule(std::u16string(path.begin(), path.end()), ModuleLoadKind::DataFile);
 }
 
 ResourceBytes FindModuleResource(HMODULE module, int id, const wchar_t* type) {

@@ -16,8 +16,8 @@ namespace zv {
 // item's path and is added to `copies`; when that fails the item keeps its bytes.
 void WriteMissingCopy(KL_AudioFile& item, std::vector<TempCopy>* copies);
 
-// True when `path` is a local file path (temp_copy_name.h IsLocalFilePath) of an existing
-// file (not a folder).
+// True when `path` is a local file path (IsLocalFilePath, document/document_path.h) of an
+// existing file (not a folder).
 bool LocalFileExists(std::u16string_view path);
 
 }  // namespace zv

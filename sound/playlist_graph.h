@@ -19,8 +19,8 @@ inline constexpr UINT kGraphEventMessage = 0x8000;
 // built before is released first.
 bool BuildPlaylistGraph(HWND window);
 bool HasPlaylistGraph();
-// Plays the file at `path` (a local file path: temp_copy_name.h IsLocalFilePath) from its
-// beginning in place of whatever the graph held. True when it plays.
+// Plays the file at `path` (a local file path: IsLocalFilePath, document/document_path.h)
+// from its beginning in place of whatever the graph held. True when it plays.
 bool PlayFile(std::wstring_view path);
 // True when the graph holds a track that Rewind can start again.
 bool PlaylistGraphHoldsTrack();

@@ -26,8 +26,8 @@ class TempCopy {
   // Writes `size` bytes to a new file named after `storedPath`. False when no file could be
   // written; nothing is then left behind. A copy held before is removed first.
   bool Write(std::u16string_view storedPath, const uint8_t* data, size_t size);
-  // Copies the file at `source` (a local file path, temp_copy_name.h IsLocalFilePath, that
-  // is a file on a disk) to a new file named after it.
+  // Copies the file at `source` (a local file path, IsLocalFilePath of
+  // document/document_path.h, that is a file on a disk) to a new file named after it.
   bool CopyFrom(std::u16string_view source);
   // Deletes the file now (a graph that played it must be released first).
   void Remove();

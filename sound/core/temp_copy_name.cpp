@@ -1,33 +1,10 @@
 #include "sound/core/temp_copy_name.h"
 
-#include <array>
-
 namespace zv {
 
 namespace {
 
 bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/' || c == u':'; }
-
-bool IsForbidden(char16_t c) {
-  if (c < 0x20 || c == 0x7F) return true;
-  switch (c) {
-    case u'<': case u'>': case u'"': case u'|': case u'?': case u'*':
-      return true;
-    default:
-      return false;
-  }
-}
-
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
-
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
-
-bool IsDeviceDigit(char16_t c) { return (c >= u'0' && c <= u'9') || c == u'\u00B9' || c == u'\u00B2' || c == u'\u00B3'; }
 
 void TrimTrailingDotsAndSpaces(std::u16string& name) {
   while (!name.empty() && (name.back() == u'.' || name.back() == u' ')) name.pop_back();
@@ -44,26 +21,12 @@ constexpr size_t kMaxKeptExtension = 16;  // ".mp3" and the like; longer tails a
 
 }  // namespace
 
-bool IsDeviceName(std::u16string_view name) {
-  std::u16string_view base = name.substr(0, name.find(u'.'));
-  while (!base.empty() && base.back() == u' ') base.remove_suffix(1);
-  static constexpr std::array<std::u16string_view, 7> kPlain = {u"CON", u"PRN", u"AUX", u"NUL",
-                                                                 u"CONIN$", u"CONOUT$", u"CLOCK$"};
-  for (std::u16string_view device : kPlain)
-    if (EqualsNoCase(base, device)) return true;
-  if (base.size() == 4 && IsDeviceDigit(base[3])) {
-    const std::u16string_view stem = base.substr(0, 3);
-    return EqualsNoCase(stem, u"COM") || EqualsNoCase(stem, u"LPT");
-  }
-  return false;
-}
-
 std::u16string PlainFileName(std::u16string_view storedPath) {
   size_t start = storedPath.size();
   while (start > 0 && !IsSeparator(storedPath[start - 1])) --start;
   std::u16string name;
   for (char16_t c : storedPath.substr(start))
-    if (!IsForbidden(c)) name += c;
+    if (!IsForbiddenNameCharacter(c)) name += c;
   TrimTrailingDotsAndSpaces(name);
   while (!name.empty() && name.front() == u' ') name.erase(name.begin());
   if (name.empty()) return u"track";  // also what "." and ".." become
@@ -102,21 +65,6 @@ std::u16string TempCopyName(std::u16string_view storedPath, uint32_t processId, 
   name += u'-';
   name += PlainFileName(storedPath);
   return name;
-}
-
-bool IsLocalFilePath(std::u16string_view path) {
-  // "X:\" or "X:/" and at least one character of a name after it.
-  if (path.size() < 4) return false;
-  const char16_t drive = Upper(path[0]);
-  if (drive < u'A' || drive > u'Z' || path[1] != u':' || (path[2] != u'\\' && path[2] != u'/')) return false;
-  const std::u16string_view rest = path.substr(3);
-  for (char16_t c : rest)
-    if (c == u':' || IsForbidden(c)) return false;
-  size_t last = rest.size();
-  while (last > 0 && rest[last - 1] != u'\\' && rest[last - 1] != u'/') --last;
-  const std::u16string_view name = rest.substr(last);
-  if (name.empty() || name == u"." || name == u"..") return false;
-  return !IsDeviceName(name);
 }
 
 }  // namespace zv

@@ -9,6 +9,9 @@
 #include "document/file_data.h"
 #include "document/file_link.h"
 #include "document/platform.h"
+#ifdef _WIN32
+#include "document/resource_module_win.h"
+#endif
 
 namespace zv {
 namespace {
@@ -46,16 +49,16 @@ class InstalledPlatform : public ::testing::Test {
   RecordingPlatform platform;
 };
 
-TEST_F(InstalledPlatform, LooksForKlrThenRcdataThenKlrAfterANormalLoad) {
+TEST_F(InstalledPlatform, LooksForKlrThenRcdataThenKlrInTheModuleMappedAsAnImage) {
   using T = ModuleResourceType;
   using L = ModuleLoadKind;
-  platform.entries = {{3, T::Klr, L::Executable, "late"}, {4, T::RcData, L::DataFile, "effect"}};
+  platform.entries = {{3, T::Klr, L::ImageResource, "late"}, {4, T::RcData, L::DataFile, "effect"}};
   InstallDocumentPlatform(&platform);
   FileData late(3, u"m.dll");
   EXPECT_TRUE(late.LoadFromModule());
   EXPECT_EQ(Text(late), "late");
   EXPECT_EQ(platform.asked, (std::vector<std::pair<T, L>>{{T::Klr, L::DataFile}, {T::RcData, L::DataFile},
-                                                          {T::Klr, L::Executable}}));
+                                                          {T::Klr, L::ImageResource}}));
   FileData effect(4, u"m.dll");
   EXPECT_TRUE(effect.LoadFromModule());
   EXPECT_EQ(Text(effect), "effect");
@@ -93,6 +96,32 @@ TEST(Win32Platform, LoadsKlrAndRcdataFromARealModule) {
   EXPECT_FALSE(noModule.LoadFromModule());
   FileData empty(5, u"");
   EXPECT_FALSE(empty.LoadFromModule());
+}
+
+TEST(Win32Platform, NoCodeOfADocumentsModuleEverRuns) {
+  FileData found(9, u"document_test_code.dll");
+  ASSERT_TRUE(found.LoadFromModule());
+  EXPECT_EQ(Text(found), "klr beside code");
+  FileData missing(77, u"document_test_code.dll");  // looked for in every way there is
+  EXPECT_FALSE(missing.LoadFromModule());
+  EXPECT_EQ(GetEnvironmentVariableW(L"ZV_TEST_MODULE_CODE_RAN", nullptr, 0), 0u)
+      << "the module's entry point ran";
+  // The mark itself works: a normal load runs the entry point.
+  HMODULE run = LoadLibraryW(L"document_test_code.dll");
+  ASSERT_NE(run, nullptr);
+  EXPECT_NE(GetEnvironmentVariableW(L"ZV_TEST_MODULE_CODE_RAN", nullptr, 0), 0u);
+  FreeLibrary(run);
+}
+
+TEST(Win32Platform, ModulesOnlyBesideTheProgramOrOnALocalDrive) {
+  const std::u16string own = RunningProgramFolder() + u"\\" + TestModule();
+  FileData byPath(5, own);
+  EXPECT_TRUE(byPath.LoadFromModule());
+  for (const std::u16string& refused : {u"\\\\?\\" + own, u"\\\\.\\" + own, u"\\\\host\\share\\" + TestModule(),
+                                        u"tests\\" + TestModule()}) {
+    FileData record(5, refused);
+    EXPECT_FALSE(record.LoadFromModule()) << std::string(refused.begin(), refused.end());
+  }
 }
 
 TEST(Win32Platform, FileStampIsTheModificationTime) {

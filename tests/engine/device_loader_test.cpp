@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "resources/doc_res_loader.h"
 #include "resources/file_bytes.h"
@@ -27,12 +29,31 @@ std::string CubeX() {
          "}\n";
 }
 
+// A folder of its own under the temporary folder, for files the tests place.
+std::wstring ScratchFolder() {
+  static const std::wstring folder = [] {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring f = std::wstring(temp) + L"zv-loader-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    CreateDirectoryW(f.c_str(), nullptr);
+    return f;
+  }();
+  return folder;
+}
+
+bool WriteFile(const std::wstring& path, const void* bytes, size_t size) {
+  FILE* f = _wfopen(path.c_str(), L"wb");
+  if (!f) return false;
+  const bool ok = fwrite(bytes, 1, size, f) == size;
+  return fclose(f) == 0 && ok;
+}
+
 TEST(ModuleCache, FullPathAndBareNameShareOneHandle) {
   const std::wstring full = ProgramFolder() + L"zv_test_res.dll";
   HMODULE byPath = LoadResourceModule(full);
   ASSERT_NE(byPath, nullptr);
   EXPECT_EQ(LoadResourceModule(L"zv_test_res.dll"), byPath);
-  EXPECT_EQ(ModuleCacheName(L"C:\\a\\b/zv_test_res.dll"), L"zv_test_res.dll");
+  EXPECT_EQ(LoadResourceModule(L"ZV_TEST_RES.DLL"), byPath) << "file names ignore case";
   EXPECT_TRUE(FindModuleResource(byPath, 5, L"KLR"));
   EXPECT_FALSE(FindModuleResource(byPath, 6, L"KLR"));
   EXPECT_FALSE(FindModuleResource(byPath, 70000, L"KLR"));
@@ -41,6 +62,50 @@ TEST(ModuleCache, FullPathAndBareNameShareOneHandle) {
 TEST(ModuleCache, MissingModuleIsNullAndCached) {
   EXPECT_EQ(LoadResourceModule(L"no_such_module_here.dll"), nullptr);
   EXPECT_EQ(LoadResourceModule(L"C:\\elsewhere\\no_such_module_here.dll"), nullptr);
+}
+
+TEST(ModuleCache, ADocumentsModuleNeverStandsForTheProgramsOwn) {
+  const std::wstring own = ProgramFolder() + L"zv_test_res.dll";
+  HMODULE beside = LoadResourceModule(L"zv_test_res.dll");
+  ASSERT_NE(beside, nullptr);
+  // Forms that are never looked up, whatever they name: a network share, the device
+  // namespaces, a path relative to whatever folder, a device.
+  for (const std::wstring& refused : {std::wstring(L"\\\\host\\share\\zv_test_res.dll"), L"\\\\?\\" + own,
+                                      L"\\\\.\\" + own, std::wstring(L"engine\\zv_test_res.dll"), std::wstring(L"NUL")})
+    EXPECT_EQ(LoadResourceModule(refused), nullptr) << std::string(refused.begin(), refused.end());
+  // The same file name in another folder is another module, and one that is not there
+  // does not hide the program's own either.
+  const std::wstring copy = ScratchFolder() + L"zv_test_res.dll";
+  ASSERT_TRUE(CopyFileW(own.c_str(), copy.c_str(), FALSE));
+  HMODULE elsewhere = LoadResourceModule(copy);
+  EXPECT_NE(elsewhere, nullptr);
+  EXPECT_NE(elsewhere, beside);
+  EXPECT_EQ(LoadResourceModule(L"C:\\nowhere\\zv_test_res.dll"), nullptr);
+  EXPECT_EQ(LoadResourceModule(L"zv_test_res.dll"), beside);
+  EXPECT_EQ(LoadResourceModule(own), beside);
+}
+
+TEST_F(LoaderTest, FilesTheDocumentNamesAreReadOnlyFromLocalPaths) {
+  const std::vector<uint8_t> bmp = FourColourBmp(8, 4);
+  const std::string x = CubeX();
+  const std::wstring picture = ScratchFolder() + L"door.bmp", mesh = ScratchFolder() + L"door.x";
+  ASSERT_TRUE(WriteFile(picture, bmp.data(), bmp.size()));
+  ASSERT_TRUE(WriteFile(mesh, x.data(), x.size()));
+  // A file of the current folder, named without a folder.
+  ASSERT_TRUE(WriteFile(L"zv-door-here.bmp", bmp.data(), bmp.size()));
+  DocResLoader loader;
+  EXPECT_TRUE(loader.TextureFromFile(picture).decoded());
+  EXPECT_FALSE(MeshFromFile(mesh, 32).empty());
+  EXPECT_NE(ReadWholeFile(mesh), nullptr);
+  for (const wchar_t* prefix : {L"\\\\?\\", L"\\\\.\\"}) {
+    EXPECT_FALSE(loader.TextureFromFile(prefix + picture).decoded());
+    EXPECT_TRUE(MeshFromFile(prefix + mesh, 32).empty());
+    EXPECT_EQ(ReadWholeFile(prefix + mesh), nullptr);
+  }
+  EXPECT_FALSE(loader.TextureFromFile(L"zv-door-here.bmp").decoded()) << "relative to whatever folder";
+  EXPECT_EQ(ReadWholeFile(L"zv-door-here.bmp"), nullptr);
+  EXPECT_FALSE(loader.TextureFromFile(L"\\\\host\\share\\door.bmp").decoded());
+  DeleteFileW(L"zv-door-here.bmp");
 }
 
 TEST_F(LoaderTest, ModuleTextureFromKlrResourceIsCachedByHandle) {

@@ -595,8 +595,8 @@ TEST_F(ManagerTest, BlurWithTheGlowEffectOfTheResourceModuleSpreadsADot) {
   KL_DocResManager m;
   const ComPtr<ID3DXEffect> glow = m.GetEffect(KL_FileLink3(202, Utf16Of(WinePath(ZV_COMMON_RES_PATH))));
   ASSERT_NE(glow, nullptr) << "effect 202 of common_res.dll";
-  EXPECT_NE(m.GetEffect(KL_FileLink3(202, u"common_res.dll")), nullptr)
-      << "the bare name finds the module loaded by its path";
+  EXPECT_EQ(m.GetEffect(KL_FileLink3(202, u"common_res.dll")), nullptr)
+      << "the bare name is the module beside the program, not one loaded from elsewhere";
 
   MRV_BlurSurface blur;
   blur.SetBaseSize(32, 32);

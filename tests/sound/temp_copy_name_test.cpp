@@ -83,41 +83,5 @@ TEST(TempCopyName, CarriesTheProcessAndASerialBeforeThePlainName) {
   EXPECT_NE(TempCopyName(u"a.mp3", 5, 1), TempCopyName(u"a.mp3", 6, 1));
 }
 
-struct PathCase {
-  std::u16string_view path;
-  bool local;
-};
-
-class LocalFilePathTest : public testing::TestWithParam<PathCase> {};
-
-TEST_P(LocalFilePathTest, AcceptsOnlyFilesOnALocalDrive) {
-  EXPECT_EQ(IsLocalFilePath(GetParam().path), GetParam().local);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Paths, LocalFilePathTest,
-    testing::Values(PathCase{u"C:\\Music\\song.mp3", true},  //
-                    PathCase{u"d:/music/song.mp3", true},
-                    PathCase{u"C:\\a.mp3", true},
-                    PathCase{u"C:\\Music\\..\\x.mp3", true},  // still a file of this machine
-                    PathCase{u"song.mp3", false},             // relative to whatever folder
-                    PathCase{u"Music\\song.mp3", false},
-                    PathCase{u"C:song.mp3", false},
-                    PathCase{u"\\Music\\song.mp3", false},
-                    PathCase{u"\\\\server\\share\\song.mp3", false},
-                    PathCase{u"//server/share/song.mp3", false},
-                    PathCase{u"\\\\.\\PhysicalDrive0", false},
-                    PathCase{u"\\\\?\\C:\\song.mp3", false},
-                    PathCase{u"\\??\\C:\\song.mp3", false},
-                    PathCase{u"C:\\Music\\song.mp3:stream", false},
-                    PathCase{u"C:\\Music\\NUL", false},
-                    PathCase{u"C:\\Music\\con.mp3", false},
-                    PathCase{u"C:\\Music\\", false},
-                    PathCase{u"C:\\Music\\..", false},
-                    PathCase{u"C:\\Music\\*.mp3", false},
-                    PathCase{u"C:\\", false},
-                    PathCase{u"", false},
-                    PathCase{u"1:\\x.mp3", false}));
-
 }  // namespace
 }  // namespace zv
