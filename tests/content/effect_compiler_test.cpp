@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 
 #include "effect_compiler.h"
@@ -545,6 +546,9 @@ struct BadSource {
   int line;
   const char* message;
 };
+
+// The case as its test name shows it (gtest would print the struct's bytes).
+void PrintTo(const BadSource& bad, std::ostream* os) { *os << "line " << bad.line << ", " << bad.message; }
 
 class MalformedSource : public ::testing::TestWithParam<BadSource> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct StringCase {
   size_t header;          // bytes before the characters
   std::u16string value;   // what the reader yields
 };
+
+// The cases as their test names show them (gtest would print the structs' bytes).
+void PrintTo(const StringCase& c, std::ostream* os) { *os << c.name; }
 
 class WideStringForms : public ::testing::TestWithParam<StringCase> {};
 
@@ -61,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"NulInTheMiddle", Units(std::u16string_view(u"ab\0cd", 5)), {}, 4, u"ab"},
         StringCase{"LeadingNul", Units(std::u16string_view(u"\0zz", 3)), {}, 4, u""},
         StringCase{"OddMarker", u"tag", {LengthForm::Shortest, {0x00, 0x11, 0x22}}, 4, u"tag"},
-        StringCase{"NonAsciiUnits", u"\u00e9\u4e2d\xd83d\xde00", {}, 4, u"\u00e9\u4e2d\xd83d\xde00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        StringCase{"NonAsciiUnits", u"\u00e9\u4e2d\xd83d\xde00", {}, 4, u"\u00e9\u4e2d\xd83d\xde00"}));
 
 TEST(Archive, FixedWidthPrimitivesAreLittleEndianWithoutPadding) {
   DocumentWriter w;
@@ -238,6 +241,8 @@ struct BadSizeCase {
   std::vector<uint8_t> bytes;
 };
 
+void PrintTo(const BadSizeCase& c, std::ostream* os) { *os << c.name; }
+
 class ImpossibleSizes : public ::testing::TestWithParam<BadSizeCase> {};
 
 TEST_P(ImpossibleSizes, FailTheArchive) {
@@ -259,8 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSizeCase{"StringLongerThanBlock", {0xFF, 0xFE, 0xFF, 0x10, 'a', 0}},
         BadSizeCase{"HugeDWordString", {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
         BadSizeCase{"TruncatedWordLength", {0xFF, 0xFE, 0xFF, 0xFF, 0x01}},
-        BadSizeCase{"TruncatedHeader", {0xFF, 0xFE}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        BadSizeCase{"TruncatedHeader", {0xFF, 0xFE}}));
 
 TEST(ArchiveBounds, FileRecordSizeNegativeOrBeyondTheBlockFails) {
   for (int32_t size : {-1, INT32_MIN, 5, INT32_MAX}) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace zv {
 namespace {
 
@@ -11,6 +14,11 @@ struct PathCase {
   std::u16string_view path;
   bool local;
 };
+
+// The case as its test name shows it (gtest would print the struct's bytes).
+void PrintTo(const PathCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::u16string(c.path)) << (c.local ? " is local" : " is not local");
+}
 
 class LocalFilePathTest : public testing::TestWithParam<PathCase> {};
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "document/engine_hooks.h"
 #include "effects/core/move_waterfall.h"
@@ -37,6 +38,9 @@ struct AngleCase {
   float x, y;
 };
 
+// The cases as their test names show them (gtest would print the structs' bytes).
+void PrintTo(const AngleCase& c, std::ostream* os) { *os << c.degrees << " degrees"; }
+
 class Directions : public ::testing::TestWithParam<AngleCase> {};
 
 TEST_P(Directions, AngleGivesUnitVector) {
@@ -56,6 +60,8 @@ struct MoveCase {
   int32_t mode;
   float x, y;
 };
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << "mode " << c.mode; }
 
 class MoveOffsets : public ::testing::TestWithParam<MoveCase> {};
 
@@ -124,6 +130,8 @@ struct LayerCase {
   float phase0, phase1;
   float trans0, trans1;  // in units of the opacity
 };
+
+void PrintTo(const LayerCase& c, std::ostream* os) { *os << "at " << c.time << " s"; }
 
 class WaterfallLayers : public ::testing::TestWithParam<LayerCase> {};
 

@@ -2,6 +2,8 @@
 // converted as the player expects, registration under the class tags.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "effects/core/move_waterfall.h"
 #include "record_io.h"
 
@@ -123,6 +125,11 @@ struct MoveVersionCase {
   int32_t mode;
   uint32_t back;  // stored value of the back amount after the read
 };
+
+// The case as its test name shows it (gtest would print the struct's bytes).
+void PrintTo(const MoveVersionCase& c, std::ostream* os) {
+  *os << "version " << c.version << ", stored mode " << c.stored_mode;
+}
 
 class MoveVersions : public ::testing::TestWithParam<MoveVersionCase> {};
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace zv {
 namespace {
 
@@ -11,6 +14,16 @@ struct NameCase {
   std::u16string_view stored;
   std::u16string_view plain;
 };
+
+// The cases as their test names show them (gtest would print the structs' bytes).
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::u16string(c.stored));
+  if (c.stored == c.plain) {
+    *os << " kept";
+  } else {
+    *os << " to " << testing::PrintToString(std::u16string(c.plain));
+  }
+}
 
 class PlainFileNameTest : public testing::TestWithParam<NameCase> {};
 
