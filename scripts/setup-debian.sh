@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package the build and the tests need. Idempotent, and quiet
-# when everything is already there.
+# when everything is already there (then it needs neither root nor sudo). Otherwise it
+# installs as root, or through sudo; without either it says what to run as root.
 set -eu
 packages=(
   cmake ninja-build clang libclang-rt-14-dev
@@ -17,7 +18,19 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    cat >&2 <<MSG
+Missing Debian packages: ${missing[*]}
+This user is not root and sudo is not installed, so they cannot be installed from here.
+Install them as root, for instance with root's password:
+  su -c 'apt-get update && apt-get install -y --no-install-recommends ${missing[*]}'
+then run this again. Once they are installed, nothing here needs root.
+MSG
+    exit 1
+  fi
+  sudo="sudo"
+fi
+echo "Installing: ${missing[*]}${sudo:+ (with sudo)}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

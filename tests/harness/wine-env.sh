@@ -21,14 +21,41 @@ zv_make_home() {
   local dir=$1
   mkdir -p "$dir/home/run" "$dir/home/.cache" "$dir/home/.config"
   chmod 700 "$dir/home/run"
-  if [ "${ZV_NO_AUDIO:-0}" = 1 ]; then
-    rm -f "$dir/home/.asoundrc"
-    return
-  fi
+  # Removed first: a run on the user's display links the user's own files here
+  # (zv_user_audio), and writing through the link would change them.
+  rm -f "$dir/home/.asoundrc" "$dir/home/.config/alsa/asoundrc"
+  [ "${ZV_NO_AUDIO:-0}" != 1 ] || return 0
   cat > "$dir/home/.asoundrc" <<ASOUND
 pcm.!default { type file slave.pcm "null" file "$dir/audio.raw" format "raw" }
 pcm.null { type null }
 ASOUND
+}
+
+# Sound through the user's own audio, for a run on the user's display. The private HOME
+# and runtime folder would hide the user's ALSA configuration and the sound server's socket
+# (PulseAudio's or PipeWire's, under XDG_RUNTIME_DIR), so the file sink goes and those come
+# from the user; everything else stays private. The arguments are the user's HOME,
+# XDG_CONFIG_HOME and XDG_RUNTIME_DIR as they were before zv_wine_exports.
+zv_user_audio() {
+  local dir=$1 user_home=$2 user_config=$3 user_runtime=$4
+  rm -f "$dir/home/.asoundrc" "$dir/home/.config/alsa/asoundrc"  # the file sink
+  [ ! -f "$user_home/.asoundrc" ] || ln -s "$user_home/.asoundrc" "$dir/home/.asoundrc"
+  if [ -f "$user_config/alsa/asoundrc" ]; then
+    mkdir -p "$dir/home/.config/alsa"
+    ln -s "$user_config/alsa/asoundrc" "$dir/home/.config/alsa/asoundrc"
+  fi
+  [ -z "$user_runtime" ] || export XDG_RUNTIME_DIR=$user_runtime
+  if [ -z "${PULSE_COOKIE:-}" ] && [ -f "$user_config/pulse/cookie" ]; then
+    export PULSE_COOKIE=$user_config/pulse/cookie
+  fi
+}
+
+# Sound into the private file sink (zv_make_home) even where a sound server is reachable
+# (one the caller's PULSE_SERVER names, or one announced on an X display reached over ssh):
+# with a server named that is not there, Wine's PulseAudio driver gives up and ALSA, so the
+# file, takes the sound.
+zv_file_audio() {
+  export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/no-sound-server"
 }
 
 # Initialises the prefix once; later runs reuse it.
