@@ -20,8 +20,8 @@ args=("$@")
 if [ ! -f "$build/win/bin/zentavo.scr" ] || [ ! -f "$env_dir/prefix/system.reg" ]; then
   cat <<MSG
 First run: builds the screensaver and the tools that make its content, and a private
-Wine prefix for it: about 7 CPU-minutes (some 2 minutes on 8 free cores) and 1.1 GB
-under build/. Later runs rebuild only what changed.
+Wine prefix for it: about 7 CPU-minutes (under 2 minutes on 8 cores) and 0.8 GB under
+build/, most of it the Wine prefix. Later runs rebuild only what changed.
 MSG
 fi
 echo "== building the screensaver"
