@@ -59,6 +59,16 @@ fi
 
 read -r display xvfb < <(zv_start_xvfb -screen 0 1280x720x24) || { echo "no Xvfb display could be started" >&2; exit 1; }
 export DISPLAY=:$display
+saver=""
+# Also when interrupted: nothing of the run is left behind.
+end_run() {
+  [ -z "$saver" ] || kill "$saver" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap end_run EXIT
+trap 'exit 130' INT TERM
 zv_file_audio
 shots="$build/screenshots"
 mkdir -p "$shots"
@@ -68,10 +78,8 @@ wine "$scr" "${args[@]}" &
 saver=$!
 status=0
 /usr/bin/python3 "$root/tests/harness/first_frame_shots.py" "$DISPLAY" "$shots" --pid "$saver" || status=$?
-kill "$saver" 2>/dev/null || true
-wineserver -k 2>/dev/null || true
-kill "$xvfb" 2>/dev/null || true
-wait 2>/dev/null || true
+end_run
+trap - EXIT
 echo "screenshots in $shots:"
 ls -1 "$shots"
 exit "$status"
