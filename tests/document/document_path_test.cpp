@@ -15,7 +15,7 @@ struct PathCase {
   bool local;
 };
 
-// The case as its test name shows it (gtest would print the struct's bytes).
+// The cases as their test names show them (gtest would print the structs' bytes).
 void PrintTo(const PathCase& c, std::ostream* os) {
   *os << testing::PrintToString(std::u16string(c.path)) << (c.local ? " is local" : " is not local");
 }
@@ -63,6 +63,10 @@ struct ModuleCase {
   std::u16string_view stored;
   std::u16string_view resolved;  // empty: refused
 };
+
+void PrintTo(const ModuleCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::u16string(c.stored)) << (c.resolved.empty() ? " refused" : " resolved");
+}
 
 class ModulePathTest : public testing::TestWithParam<ModuleCase> {};
 
