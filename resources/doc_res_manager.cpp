@@ -6,6 +6,7 @@
 
 #include "document/resource_buffer.h"
 #include "render/engine_context.h"
+#include "resources/core/effect_file.h"
 #include "resources/document_adapters.h"
 #include "resources/file_bytes.h"
 #include "resources/module_cache.h"
@@ -377,8 +378,12 @@ ComPtr<ID3DXEffect> KL_DocResManager::GetEffect(const KL_FileLink3& link) {
     }
   }
   IDirect3DDevice9* device = Engine().device;
-  if (device && last.Data() && last.Size() > 0 &&
-      FAILED(D3DXCreateEffect(device, last.Data(), UINT(last.Size()), nullptr, nullptr, 0, nullptr,
+  if (!device || !last.Data() || last.Size() <= 0) return effect;
+  // D3DX's reader trusts every offset and count it meets: only bytes that our bounded
+  // reader takes go to it. Anything else leaves the object without an effect, and it draws
+  // nothing.
+  if (!fxfile::CheckEffectFile(last.Data(), size_t(last.Size()))) return effect;
+  if (FAILED(D3DXCreateEffect(device, last.Data(), UINT(last.Size()), nullptr, nullptr, 0, nullptr,
                               effect.ReleaseAndGetAddressOf(), nullptr)))
     effect.Reset();
   return effect;

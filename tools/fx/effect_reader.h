@@ -1,6 +1,7 @@
-// Reads an fx_2_0 binary back into an `Effect`, checking every offset and count against
-// the buffer. The compiler's tests use it to prove that what was written is what the
-// source says; it never trusts the bytes.
+// Reads an fx_2_0 binary back into an `Effect`: the player's bounded reader
+// (resources/core/effect_file.h) checks every offset, count and id against the buffer,
+// and the constructs of the compiler's own writer become the compiler's model. zv_fxc and
+// the compiler's tests use it to prove that what was written is what the source says.
 #pragma once
 
 #include <cstdint>

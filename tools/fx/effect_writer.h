@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "effect_model.h"
+#include "resources/core/effect_file.h"
 
 namespace zv::fx {
 
-// The tag that opens every compiled fx_2_0 effect.
-inline constexpr uint32_t kEffectTag = 0xFEFF0901u;
+using fxfile::kEffectTag;
 
 // The shaders must have been assembled (AssembleShaders).
 std::vector<uint8_t> WriteEffect(const Effect& effect);
