@@ -2,6 +2,7 @@
 // object that starts, ticks and stops a sound.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,7 +11,11 @@
 #include "document/resource_buffer.h"
 #include "document/timeline.h"
 #include "probe_object.h"
+#include "sound/core/sound_records.h"
+#include "sound/mp3_item.h"
 #include "sound/sound_ctrl.h"
+#include "sound/sound_registration.h"
+#include "sound/wav_item.h"
 
 namespace zv {
 namespace {
@@ -105,6 +110,96 @@ TEST_F(SoundItem, OlderLevelsReplaceTheTimeLineByTheirOwn) {
     // Any other kind keeps the time line the base level read (manual here).
     auto other = ReadBack(LegacyLevel(version, 5, 3, 7), &left);
     EXPECT_NE(dynamic_cast<MRV_ManualTimeLine*>(other->timing.TimeLine()), nullptr) << version;
+  }
+}
+
+// ---- stored bytes, exactly
+
+std::vector<uint8_t> Written(const KL_IOF_Item& item) {
+  DocumentWriter w;
+  WriteContext ctx = w.Context();
+  item.Write(ctx);
+  return w.Take();
+}
+
+// The item's own level and the sound level (volume 40, balance 70), then a scene level.
+std::vector<uint8_t> ItemRecord(const std::function<void(DocumentWriter&)>& ownLevel) {
+  DocumentWriter w;
+  WriteContext ctx = w.Context();
+  ownLevel(w);
+  w.WriteLevel(u"KL_Sound_Ctrl", 3);
+  w.WriteUInt(40);
+  w.WriteUInt(70);
+  RecordingSound base;
+  base.name = u"Chime";
+  base.depth.Assign(90);
+  base.timing.SetKind(kRandom);
+  base.timing.flags = kWavReadFlag;  // what reading a WAV item sets
+  base.KL_ABObj_Constructor::WriteLevel(ctx);
+  return w.Take();
+}
+
+std::vector<uint8_t> ReadAndWriteTagged(const std::vector<uint8_t>& bytes) {
+  static constexpr AreaRegistrar kAreas[] = {RegisterSoundClasses};
+  RegisterDocumentClasses(kAreas);
+  ResourceBuffer buffer(bytes.data(), bytes.size());
+  ResourceArchive archive(&buffer);
+  ReadContext ctx{&archive};
+  std::unique_ptr<KL_IOF_Item> item(MainClassRegistry().ReadTagged(ctx));
+  EXPECT_NE(item, nullptr);
+  EXPECT_EQ(buffer.Remaining(), 0u);
+  return item ? Written(*item) : std::vector<uint8_t>{};
+}
+
+TEST_F(SoundItem, StoredItemsAreWrittenBackByteForByte) {
+  const auto wav = ItemRecord([](DocumentWriter& w) {
+    w.WriteLevel(u"KL_WAV_Constructor", 1);
+    w.WriteWString(u"birds.wav");
+    w.WriteInt64(12);
+  });
+  EXPECT_EQ(ReadAndWriteTagged(wav), wav);
+  const uint8_t bytes[] = {1, 2, 3, 4, 5};
+  const auto mp3 = ItemRecord([&](DocumentWriter& w) {
+    w.WriteLevel(u"KL_MP3_Constructor", 1);
+    w.WriteShortFileRecord(bytes, u"C:\\music\\chime.mp3");
+  });
+  EXPECT_EQ(ReadAndWriteTagged(mp3), mp3);
+
+  // The composer's form of a WAV item writes the same record.
+  WavItemRecord record;
+  record.file.Assign({u"birds.wav", 12});
+  record.volume = 40;
+  record.balance = 70;
+  record.name = u"Chime";
+  record.depth.Assign(90);
+  record.timing.SetKind(kRandom);
+  record.timing.flags = kWavReadFlag;
+  EXPECT_EQ(Written(record), wav);
+}
+
+TEST_F(SoundItem, OlderSoundLevelsAreWrittenAsTheCurrentOne) {
+  for (int32_t version : {1, 2}) {
+    size_t left = 1;
+    auto read = ReadBack(LegacyLevel(version, kRandom, 3, 7), &left);
+    EXPECT_EQ(left, 0u);
+    // The current level keeps the stored kind of the base (manual) with the random line
+    // the older fields describe.
+    RecordingSound expected;
+    expected.volume.Assign(40);
+    expected.balance.Assign(70);
+    expected.name = u"Old";
+    expected.timing.SetKind(kManual);
+    auto* random = new MRV_RandomTimeLine();
+    random->hidden.min.Assign(300);
+    random->hidden.max.Assign(700);
+    expected.timing.SetTiming(KL_SafePtr<MRV_Timing>(random));
+    DocumentWriter w;
+    WriteContext ctx = w.Context();
+    w.WriteLevel(u"KL_Sound_Ctrl", 3);
+    w.WriteUInt(40);
+    w.WriteUInt(70);
+    expected.KL_ABObj_Constructor::WriteLevel(ctx);
+    EXPECT_EQ(Written(*read), w.Take()) << version;
   }
 }
 
