@@ -8,7 +8,7 @@ namespace zv {
 KL_ABObj_Constructor::KL_ABObj_Constructor() { depth.NotifyControls(nullptr); }
 
 KL_ABObj_Constructor::KL_ABObj_Constructor(const KL_ABObj_Constructor& other)
-    : MRV_RenderObjData(other), depth(other.depth), placed(other.placed), name(other.name),
+    : StoredLevel(other), depth(other.depth), placed(other.placed), name(other.name),
       class_marker(other.class_marker) {}
 
 void KL_ABObj_Constructor::AddCoveredRect(std::vector<CoveredRect>* list) const {
@@ -17,21 +17,14 @@ void KL_ABObj_Constructor::AddCoveredRect(std::vector<CoveredRect>* list) const 
   list->push_back({0, 0, width, height});
 }
 
-bool KL_ABObj_Constructor::Read(ReadContext& ctx, int32_t v) {
-  ctx.archive->ReadWString(&name);
-  if (v > 2) ctx.archive->ReadUInt(&depth.Value());
-  if (v < 2) {
-    timing.SetKind(kContinuous);
-    return true;
-  }
-  if (v <= 3) {
-    KL_TimeLineControl legacy;
-    legacy.Read(ctx, ReadLevelVersion(ctx));
-    InstallLegacyTiming(legacy);
-    return true;
-  }
-  MRV_RenderObjData::Read(ctx, ReadLevelVersion(ctx));
-  return true;
+void KL_ABObj_Constructor::ReadLegacyTiming(ReadContext& ctx, int32_t) {
+  KL_TimeLineControl legacy;
+  legacy.Read(ctx, ReadLevelVersion(ctx));
+  InstallLegacyTiming(legacy);
+}
+
+void KL_ABObj_Constructor::ConvertOlder(ReadContext&, int32_t v) {
+  if (v < 2) timing.SetKind(kContinuous);
 }
 
 void KL_ABObj_Constructor::InstallLegacyTiming(const KL_TimeLineControl& legacy) {
@@ -73,11 +66,5 @@ void KL_ABObj_Constructor::InstallLegacyTiming(const KL_TimeLineControl& legacy)
   timing.time_mode.NotifyControls(nullptr);
 }
 
-void KL_ABObj_Constructor::WriteLevel(WriteContext& ctx) const {
-  WriteLevelHeader(ctx, kTag, kVersion);
-  ctx.archive->WriteWString(name);
-  ctx.archive->WriteUInt(depth.Get());
-  MRV_RenderObjData::WriteLevel(ctx);
-}
 
 }  // namespace zv

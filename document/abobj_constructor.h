@@ -2,11 +2,10 @@
 // scene object. The slide reads descriptions from the document, creates each one's
 // run-time object (which owns a clone), then deletes what it read.
 //
-// A family derives from it, adds `kTag`/`kVersion`, its fields, `Read` (own fields, then
-// KL_ABObj_Constructor::Read(ctx, ReadLevelVersion(ctx))), `WriteLevel` (own level, then
-// KL_ABObj_Constructor::WriteLevel(ctx)), `Write` calling its WriteLevel, CreateRuntimeObject
-// and a clone, and registers itself through its area's registration function
-// (class_table.h).
+// A family derives from it through StoredLevel (stored_level.h), which reads and writes the
+// family's level from its `kTag`, `kVersion` and `StoredFields()` and chains to this level;
+// it adds CreateRuntimeObject and a clone, and registers itself through its area's
+// registration function (class_table.h).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +14,7 @@
 
 #include "document/media_param.h"
 #include "document/smart_timing.h"
+#include "document/stored_level.h"
 
 namespace zv {
 
@@ -33,10 +33,18 @@ struct PreviewInfo {
   float scale = 1.0f;
 };
 
-class KL_ABObj_Constructor : public MRV_RenderObjData {
+class KL_ABObj_Constructor : public StoredLevel<KL_ABObj_Constructor, MRV_RenderObjData> {
  public:
   static constexpr char16_t kTag[] = u"KL_ABObj_Constructor";
   static constexpr int32_t kVersion = 4;
+  // Versions 2 and 3 held the legacy timing record in place of the render-object level.
+  static constexpr auto StoredFields() {
+    return Fields(Stored("name", &KL_ABObj_Constructor::name),
+                  Stored("depth", &KL_ABObj_Constructor::depth).Since(3),
+                  CustomRead("legacy_timing", &KL_ABObj_Constructor::ReadLegacyTiming).Only(2, 3))
+        .BaseLevelSince(4)
+        .ThenConvert(&KL_ABObj_Constructor::ConvertOlder);
+  }
 
   KL_ABObj_Constructor();
   KL_ABObj_Constructor(const KL_ABObj_Constructor& other);
@@ -53,17 +61,16 @@ class KL_ABObj_Constructor : public MRV_RenderObjData {
   virtual bool YesNoQuery() const { return true; }
   virtual int OnRuntimeNotify(MRV_RenderObj* object) { return 0; }
 
-  // Reads any stored version; versions 2 and 3 convert the legacy timing record.
-  bool Read(ReadContext& ctx, int32_t version);
-  void WriteLevel(WriteContext& ctx) const;
-
   MediaParamT<uint32_t> depth{100};  // percent; 100 is the picture plane
   int32_t placed = 1;                // not stored
   std::u16string name;
   int32_t class_marker = 0;          // not stored
 
  private:
+  void ReadLegacyTiming(ReadContext& ctx, int32_t version);
   void InstallLegacyTiming(const KL_TimeLineControl& legacy);
+  // Version 1 had no timing: the object runs continuously.
+  void ConvertOlder(ReadContext& ctx, int32_t version);
 };
 
 }  // namespace zv

@@ -28,6 +28,8 @@ class IOF_Virtual_Reader {
  public:
   virtual ~IOF_Virtual_Reader() = default;
   virtual KL_IOF_Item* Create(ReadContext& ctx, int32_t version) const = 0;
+  // A blank object (nothing read): the composer and tests build objects by tag.
+  virtual KL_IOF_Item* CreateDefault() const = 0;
   // The main registry (scene objects and sound items).
   static ClassRegistry<IOF_Virtual_Reader, KL_IOF_Item>& Registry();
 };
@@ -40,6 +42,7 @@ class IOF_Virtual_ReaderT final : public IOF_Virtual_Reader {
     object->Read(ctx, version);  // the result is not used
     return object;
   }
+  KL_IOF_Item* CreateDefault() const override { return new T(); }
 };
 
 // Factory reader of a registry of base B: creates and reads, or creates a blank object.

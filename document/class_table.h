@@ -14,14 +14,15 @@
 //   constexpr zv::AreaRegistrar kAreas[] = {RegisterRenderClasses, RegisterEffectClasses};
 //   zv::RegisterDocumentClasses(kAreas);
 //
-// Registering checks the class against kClassTable (tag, registry, version), so a class
-// cannot be registered under a wrong tag or registry. A class that is not built yet is
-// simply not registered: its tag then reads as no object.
+// Registering checks the class against kClassTable (tag, registry, version) at compile time:
+// a class with a tag that is not the table's for that registry, or with another version,
+// does not compile. A class that is not built yet is simply not registered: its tag then
+// reads as no object.
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -132,35 +133,56 @@ inline constexpr ClassTableEntry kClassTable[] = {
     {u"MRV_DependedTimeLine", RegistryKind::Timings, 2, "document"},
 };
 
+// The index of a tag's entry in a registry; -1 when the tag does not belong there.
+constexpr int FindClassTableIndex(std::u16string_view tag, RegistryKind registry) {
+  for (size_t i = 0; i < std::size(kClassTable); ++i)
+    if (kClassTable[i].tag == tag && kClassTable[i].registry == registry) return static_cast<int>(i);
+  return -1;
+}
 // The table entry for a tag in a registry; null when the tag does not belong there.
-const ClassTableEntry* FindClassTableEntry(std::u16string_view tag, RegistryKind registry);
+inline const ClassTableEntry* FindClassTableEntry(std::u16string_view tag, RegistryKind registry) {
+  const int i = FindClassTableIndex(tag, registry);
+  return i < 0 ? nullptr : &kClassTable[i];
+}
+
+// Whether class T belongs to the registry under its tag, and writes the table's version
+// (a tag outside the table is TagIsInTable's to report).
+template <class T>
+consteval bool TagIsInTable(RegistryKind registry) {
+  return FindClassTableIndex(T::kTag, registry) >= 0;
+}
+template <class T>
+consteval bool VersionIsTheTables(RegistryKind registry) {
+  const int i = FindClassTableIndex(T::kTag, registry);
+  return i < 0 || kClassTable[i].version == T::kVersion;
+}
 
 class ClassRegistration {
  public:
   template <class T>
   void Main() {
-    Check(T::kTag, RegistryKind::Main, T::kVersion);
+    static_assert(TagIsInTable<T>(RegistryKind::Main), "T::kTag is no main-registry tag of kClassTable");
+    static_assert(VersionIsTheTables<T>(RegistryKind::Main), "T::kVersion is not the version kClassTable gives");
     MainClassRegistry().Register(T::kTag, StaticReader<IOF_Virtual_ReaderT<T>>());
   }
   template <class T>
   void Lights() {
-    Check(T::kTag, RegistryKind::Lights, T::kVersion);
+    static_assert(TagIsInTable<T>(RegistryKind::Lights), "T::kTag is no lights-registry tag of kClassTable");
+    static_assert(VersionIsTheTables<T>(RegistryKind::Lights), "T::kVersion is not the version kClassTable gives");
     LightsClassRegistry().Register(T::kTag, StaticReader<IOF_Virtual_ReaderT_II<T, KL_2D_Light>>());
   }
   template <class T>
   void Slides() {
-    Check(T::kTag, RegistryKind::Slides, T::kVersion);
+    static_assert(TagIsInTable<T>(RegistryKind::Slides), "T::kTag is no slides-registry tag of kClassTable");
+    static_assert(VersionIsTheTables<T>(RegistryKind::Slides), "T::kVersion is not the version kClassTable gives");
     SlidesClassRegistry().Register(T::kTag, StaticReader<IOF_Virtual_ReaderT_II<T, KL_SlideContainer>>());
   }
   template <class T>
   void Timings() {
-    Check(T::kTag, RegistryKind::Timings, T::kVersion);
+    static_assert(TagIsInTable<T>(RegistryKind::Timings), "T::kTag is no timings-registry tag of kClassTable");
+    static_assert(VersionIsTheTables<T>(RegistryKind::Timings), "T::kVersion is not the version kClassTable gives");
     TimingsClassRegistry().Register(T::kTag, StaticReader<IOF_Virtual_ReaderT_II<T, MRV_Timing>>());
   }
-
- private:
-  // Throws std::logic_error when the class does not match its table entry.
-  static void Check(std::u16string_view tag, RegistryKind registry, int32_t version);
 };
 
 using AreaRegistrar = void (*)(ClassRegistration&);

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/archive.h"
@@ -16,11 +18,25 @@
 
 namespace zv {
 
+// One stored field as ListFields gives it (stored_fields.h).
+struct FieldInfo {
+  std::string_view name;
+  std::string_view encoding;
+  bool text = false;  // has a text form, so SetField can set it
+};
+
 class KL_IOF_Item {
  public:
   virtual ~KL_IOF_Item() = default;
   // Writes the object's whole level chain.
   virtual void Write(WriteContext& ctx) const = 0;
+
+  // Stored fields by their short names, for the composer and tests; a class whose levels
+  // list their fields (stored_level.h) answers for the whole chain, own level first.
+  // SetField: false when there is no field of that name or the text does not fit it.
+  virtual bool SetField(std::string_view name, std::string_view text) { return false; }
+  virtual std::optional<std::string> FieldText(std::string_view name) const { return std::nullopt; }
+  virtual void ListFields(std::vector<FieldInfo>* fields) const {}
 };
 
 // Counted handle: a shared holder {object, count}. Not thread-safe (one thread).

@@ -60,18 +60,6 @@ void MRV_SmartTiming::WriteLevel(WriteContext& ctx) const {
   else MRV_ContinuesTimeLine().Write(ctx);
 }
 
-bool MRV_RenderObjData::Read(ReadContext& ctx, int32_t) {
-  ReadGuid(ctx, &guid);
-  timing.Read(ctx, ReadLevelVersion(ctx));
-  return true;
-}
-
-void MRV_RenderObjData::WriteLevel(WriteContext& ctx) const {
-  WriteLevelHeader(ctx, kTag, kVersion);
-  WriteGuid(ctx, guid);
-  timing.WriteLevel(ctx);
-}
-
 bool KL_TimeLineControl::Read(ReadContext& ctx, int32_t version) {
   ReadStored(ctx, kind);
   ReadStored(ctx, time_mode);

@@ -2,11 +2,9 @@
 // its kind, the object's own clock, timing flags), the render-object data that holds it
 // with the object's GUID, and the legacy timing record of older documents.
 //
-// Level pattern of the persistent classes (followed by every description family):
-//   bool Read(ReadContext& ctx, int32_t version)  reads this class's own fields, then its
-//       base level: Base::Read(ctx, ReadLevelVersion(ctx));
-//   void WriteLevel(WriteContext& ctx) const       writes tag, version, own fields, then
-//       Base::WriteLevel(ctx); the virtual Write(ctx) of the most derived class calls it.
+// Level pattern of the persistent classes: a class's own fields are listed once and read and
+// written by StoredLevel (stored_level.h); the timing block and the legacy record below
+// keep their hand-written readers (their time lines come through the timings registry).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +12,7 @@
 #include "document/guid.h"
 #include "document/io_item.h"
 #include "document/media_params.h"
+#include "document/stored_level.h"
 #include "document/timeline.h"
 
 namespace zv {
@@ -67,10 +66,13 @@ class MRV_SmartTiming : public KL_IOF_Item, public MediaParamT<int32_t> {
 
 class MRV_RenderObj;  // run-time objects (render area)
 
-class MRV_RenderObjData : public KL_IOF_Item {
+class MRV_RenderObjData : public StoredLevel<MRV_RenderObjData, KL_IOF_Item> {
  public:
   static constexpr char16_t kTag[] = u"MRV_RenderObjData";
   static constexpr int32_t kVersion = 1;
+  static constexpr auto StoredFields() {
+    return Fields(Stored("guid", &MRV_RenderObjData::guid), Framed("timing", &MRV_RenderObjData::timing));
+  }
 
   MRV_RenderObjData() = default;
   MRV_RenderObjData(const MRV_RenderObjData& other) = default;
@@ -78,10 +80,6 @@ class MRV_RenderObjData : public KL_IOF_Item {
   virtual bool FitTimeLine(MRV_Timing* line, int reserved) { return false; }
   virtual void Reset() {}
   virtual MRV_RenderObj* AltCreateRuntimeObject() { return nullptr; }
-
-  bool Read(ReadContext& ctx, int32_t version);
-  void WriteLevel(WriteContext& ctx) const;
-  void Write(WriteContext& ctx) const override { WriteLevel(ctx); }
 
   MRV_SmartTiming timing;
   Guid guid;

@@ -8,24 +8,11 @@
 
 namespace zv {
 
-KL_MP3_Constructor::KL_MP3_Constructor(const KL_MP3_Constructor& other) : KL_Sound_Ctrl(other), file(other.file) {}
+KL_MP3_Constructor::KL_MP3_Constructor(const KL_MP3_Constructor& other) : StoredLevel(other), file(other.file) {}
 
 KL_MP3_Constructor::~KL_MP3_Constructor() {
   ReleaseGraph();  // the graph holds the copy open: it goes first
   tempCopy_.Remove();
-}
-
-KL_Sound_Ctrl* KL_MP3_Constructor::Clone() const { return new KL_MP3_Constructor(*this); }
-
-bool KL_MP3_Constructor::Read(ReadContext& ctx, int32_t) {
-  ctx.archive->ReadFileDataShort(&file);
-  return KL_Sound_Ctrl::Read(ctx, ReadLevelVersion(ctx));
-}
-
-void KL_MP3_Constructor::WriteLevel(WriteContext& ctx) const {
-  WriteLevelHeader(ctx, kTag, kVersion);
-  ctx.archive->WriteFileDataShort(file);
-  KL_Sound_Ctrl::WriteLevel(ctx);
 }
 
 bool KL_MP3_Constructor::BuildGraph() {

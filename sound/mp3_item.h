@@ -13,10 +13,11 @@
 
 namespace zv {
 
-class KL_MP3_Constructor : public KL_Sound_Ctrl {
+class KL_MP3_Constructor : public StoredLevel<KL_MP3_Constructor, KL_Sound_Ctrl> {
  public:
   static constexpr char16_t kTag[] = u"KL_MP3_Constructor";
   static constexpr int32_t kVersion = 1;
+  static constexpr auto StoredFields() { return Fields(Stored("file", &KL_MP3_Constructor::file)); }
 
   KL_MP3_Constructor() = default;
   // Volume, balance, length and the embedded file; the copy has no graph and no temporary
@@ -29,11 +30,6 @@ class KL_MP3_Constructor : public KL_Sound_Ctrl {
   void Load() override;
   void Stop() override;
   void Tick(float time) override;
-  KL_Sound_Ctrl* Clone() const override;
-
-  bool Read(ReadContext& ctx, int32_t version);
-  void WriteLevel(WriteContext& ctx) const;
-  void Write(WriteContext& ctx) const override { WriteLevel(ctx); }
 
   FileBytes file;  // stored path, embedded bytes
 

@@ -7,12 +7,8 @@
 
 namespace zv {
 
-static_assert(std::u16string_view(KL_Sound_Ctrl::kTag) == kSoundCtrlTag &&
-              KL_Sound_Ctrl::kVersion == kSoundCtrlVersion);
-
 KL_Sound_Ctrl::KL_Sound_Ctrl(const KL_Sound_Ctrl& other)
-    : KL_ABObj_Constructor(other), volume(other.volume), balance(other.balance),
-      lengthHundredths(other.lengthHundredths) {}
+    : SoundItemRecord(other), lengthHundredths(other.lengthHundredths) {}
 
 bool KL_Sound_Ctrl::FitTimeLine(MRV_Timing* line, int) {
   if (auto* random = dynamic_cast<MRV_RandomTimeLine*>(line)) {
@@ -41,41 +37,6 @@ void KL_Sound_Ctrl::GetPreview(PreviewInfo* out, int) const {
 
 MRV_RenderObj* KL_Sound_Ctrl::CreateRuntimeObject() {
   return new KL_Sound(std::unique_ptr<KL_Sound_Ctrl>(Clone()));
-}
-
-bool KL_Sound_Ctrl::Read(ReadContext& ctx, int32_t v) {
-  ctx.archive->ReadUInt(&volume.Value());
-  ctx.archive->ReadUInt(&balance.Value());
-  int32_t legacyKind = 0;
-  uint32_t legacyMin = 0, legacyMax = 0;
-  if (v <= 2) {
-    legacyKind = ctx.Int();
-    legacyMin = ctx.UInt();
-    legacyMax = ctx.UInt();
-  }
-  KL_ABObj_Constructor::Read(ctx, ReadLevelVersion(ctx));
-  if (v <= 2 && !ctx.Failed()) InstallLegacyTimeLine(legacyKind, legacyMin, legacyMax);
-  return true;
-}
-
-void KL_Sound_Ctrl::InstallLegacyTimeLine(int32_t kind, uint32_t minimum, uint32_t maximum) {
-  MRV_Timing* line = nullptr;
-  if (kind == kContinuous) {
-    line = CreateTimingByName(MRV_ContinuesTimeLine::kTag);
-  } else if (kind == kRandom) {
-    if (auto* random = static_cast<MRV_RandomTimeLine*>(CreateTimingByName(MRV_RandomTimeLine::kTag))) {
-      // Older items kept the pause between plays in whole seconds.
-      random->hidden.min.Assign(minimum * 100u);
-      random->hidden.max.Assign(maximum * 100u);
-      line = random;
-    }
-  }
-  if (line) timing.SetTiming(KL_SafePtr<MRV_Timing>(line));
-}
-
-void KL_Sound_Ctrl::WriteLevel(WriteContext& ctx) const {
-  WriteSoundCtrlFields(ctx, volume.Get(), balance.Get());
-  KL_ABObj_Constructor::WriteLevel(ctx);
 }
 
 KL_Sound::KL_Sound(std::unique_ptr<KL_Sound_Ctrl> clone)

@@ -4,7 +4,7 @@
 //
 // A kind supplies Load (make the sound ready, called once on the clone), Stop, Tick (time:
 // start or stop by the item's time line) and Clone, and adds its own stored level before
-// this one.
+// this one. The stored level ("KL_Sound_Ctrl") is SoundItemRecord's (sound/core).
 #pragma once
 
 #include <cstdint>
@@ -13,13 +13,12 @@
 #include "document/abobj_constructor.h"
 #include "document/media_param.h"
 #include "render/render_obj.h"
+#include "sound/core/sound_records.h"
 
 namespace zv {
 
-class KL_Sound_Ctrl : public KL_ABObj_Constructor {
+class KL_Sound_Ctrl : public SoundItemRecord {
  public:
-  static constexpr char16_t kTag[] = u"KL_Sound_Ctrl";
-  static constexpr int32_t kVersion = 3;
   // Resource of "common_res.dll" that stands for every sound item in a preview.
   static constexpr int32_t kPreviewImageId = 2016;
 
@@ -38,18 +37,7 @@ class KL_Sound_Ctrl : public KL_ABObj_Constructor {
   virtual void Tick(float time) = 0;
   virtual KL_Sound_Ctrl* Clone() const = 0;
 
-  // Versions 1 and 2 replace the time line read by the base level with the one their own
-  // fields describe.
-  bool Read(ReadContext& ctx, int32_t version);
-  void WriteLevel(WriteContext& ctx) const;
-  void Write(WriteContext& ctx) const override { WriteLevel(ctx); }
-
-  MediaParamT<uint32_t> volume{100};  // 0 to 100
-  MediaParamT<uint32_t> balance{50};  // 0 full left, 50 centred, 100 full right
-  int32_t lengthHundredths = 0;       // 0 until loaded
-
- private:
-  void InstallLegacyTimeLine(int32_t kind, uint32_t minimum, uint32_t maximum);
+  int32_t lengthHundredths = 0;  // 0 until loaded
 };
 
 class KL_Sound final : public KL_ABObj {

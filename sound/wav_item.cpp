@@ -10,8 +10,7 @@
 
 namespace zv {
 
-static_assert(std::u16string_view(KL_WAV_Constructor::kTag) == kWavItemTag &&
-              KL_WAV_Constructor::kVersion == kWavItemVersion);
+
 
 void KL_WAV_Constructor::GetPreview(PreviewInfo* out, int start) const {
   if (start) {
@@ -67,18 +66,6 @@ void KL_WAV_Constructor::Tick(float) {
     // A sound played once is left to finish.
     buffer_->Stop();
   }
-}
-
-bool KL_WAV_Constructor::Read(ReadContext& ctx, int32_t) {
-  ReadFileLink(ctx, &file);
-  KL_Sound_Ctrl::Read(ctx, ReadLevelVersion(ctx));
-  timing.flags |= kWavReadFlag;
-  return true;
-}
-
-void KL_WAV_Constructor::WriteLevel(WriteContext& ctx) const {
-  WriteWavItemFields(ctx, file);
-  KL_Sound_Ctrl::WriteLevel(ctx);
 }
 
 }  // namespace zv

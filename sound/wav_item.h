@@ -14,15 +14,11 @@
 
 namespace zv {
 
-// Bits of the item's timing flags: 0x1 set on every item read from a document, the other
-// three once it has been loaded.
-inline constexpr int32_t kWavReadFlag = 0x1;
-inline constexpr int32_t kWavLoadedFlags = 0x2 | 0x4 | 0x8;
-
-class KL_WAV_Constructor final : public KL_Sound_Ctrl {
+class KL_WAV_Constructor final : public StoredLevel<KL_WAV_Constructor, KL_Sound_Ctrl> {
  public:
   static constexpr char16_t kTag[] = u"KL_WAV_Constructor";
-  static constexpr int32_t kVersion = 1;
+  static constexpr int32_t kVersion = WavItemLevel::kVersion;
+  static constexpr auto StoredFields() { return WavItemLevel::Fields<KL_WAV_Constructor>(); }
 
   KL_WAV_Constructor() = default;
   // Shares the buffer (one more reference).
@@ -35,11 +31,7 @@ class KL_WAV_Constructor final : public KL_Sound_Ctrl {
   void Load() override;
   void Stop() override;
   void Tick(float time) override;
-  KL_Sound_Ctrl* Clone() const override { return new KL_WAV_Constructor(*this); }
-
-  bool Read(ReadContext& ctx, int32_t version);
-  void WriteLevel(WriteContext& ctx) const;
-  void Write(WriteContext& ctx) const override { WriteLevel(ctx); }
+  void MarkRead(ReadContext&, int32_t) { timing.flags |= kWavReadFlag; }
 
   IDirectSoundBuffer8* buffer() const { return buffer_.Get(); }
 

@@ -48,22 +48,9 @@ KL_DirectionBased::KL_DirectionBased() {
 }
 
 KL_DirectionBased::KL_DirectionBased(const KL_DirectionBased& other)
-    : KL_FX_Constructor(other), amount(other.amount), angle(other.angle) {
+    : StoredLevel(other), amount(other.amount), angle(other.angle) {
   UpdateDirection();
   angle_callback_.AppendTo(angle);
-}
-
-bool KL_DirectionBased::Read(ReadContext& ctx, int32_t) {
-  amount.Set(ctx.UInt());
-  ctx.archive->ReadUInt(&angle.Value());
-  return KL_FX_Constructor::Read(ctx, ReadLevelVersion(ctx));
-}
-
-void KL_DirectionBased::WriteLevel(WriteContext& ctx) const {
-  WriteLevelHeader(ctx, kTag, kVersion);
-  ctx.archive->WriteUInt(amount.Get());
-  ctx.archive->WriteUInt(angle.Get());
-  KL_FX_Constructor::WriteLevel(ctx);
 }
 
 KL_CentralBased::KL_CentralBased() : centre(PictureCentre()) {}
@@ -73,31 +60,6 @@ void KL_CentralBased::PlaceCentre() {
   centre.Assign(PictureCentre());
   placed = 1;
   centre.NotifyControls(nullptr);
-}
-
-void KL_CentralBased::ReadCentre(ReadContext& ctx) {
-  Vec3& c = centre.Value();
-  ctx.archive->ReadFloat(&c.x);
-  ctx.archive->ReadFloat(&c.y);
-  ctx.archive->ReadFloat(&c.z);
-}
-
-void KL_CentralBased::WriteCentre(WriteContext& ctx) const {
-  const Vec3& c = centre.Get();
-  ctx.archive->WriteFloat(c.x);
-  ctx.archive->WriteFloat(c.y);
-  ctx.archive->WriteFloat(c.z);
-}
-
-bool KL_CentralBased::Read(ReadContext& ctx, int32_t) {
-  ReadCentre(ctx);
-  return KL_FX_Constructor::Read(ctx, ReadLevelVersion(ctx));
-}
-
-void KL_CentralBased::WriteLevel(WriteContext& ctx) const {
-  WriteLevelHeader(ctx, kTag, kVersion);
-  WriteCentre(ctx);
-  KL_FX_Constructor::WriteLevel(ctx);
 }
 
 void KL_LineBased::UpdateLines(float w, float h) {
@@ -131,19 +93,6 @@ LineParams KL_LineBased::Params(float w, float h) const {
   p.n[1] = -x.y / h;
   Normalise2(p.n);
   return p;
-}
-
-bool KL_LineBased::Read(ReadContext& ctx, int32_t) {
-  ctx.archive->ReadUInt(&line_angle.Value());
-  ReadCentre(ctx);
-  return KL_FX_Constructor::Read(ctx, ReadLevelVersion(ctx));
-}
-
-void KL_LineBased::WriteLevel(WriteContext& ctx) const {
-  WriteLevelHeader(ctx, kTag, kVersion);
-  ctx.archive->WriteUInt(line_angle.Get());
-  WriteCentre(ctx);
-  KL_FX_Constructor::WriteLevel(ctx);
 }
 
 }  // namespace zv

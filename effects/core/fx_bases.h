@@ -9,19 +9,19 @@ namespace zv {
 // (cos angle, -sin angle, 0, 0): 0 degrees points right, 90 up (picture y grows downwards).
 Vec4 DirectionOfAngle(uint32_t degrees);
 
-class KL_DirectionBased : public KL_FX_Constructor {
+class KL_DirectionBased : public StoredLevel<KL_DirectionBased, KL_FX_Constructor> {
  public:
   static constexpr char16_t kTag[] = u"KL_DirectionBased";
   static constexpr int32_t kVersion = 1;
+  static constexpr auto StoredFields() {
+    return Fields(Stored("amount", &KL_DirectionBased::amount).Notified(), Stored("angle", &KL_DirectionBased::angle));
+  }
 
   KL_DirectionBased();
   KL_DirectionBased(const KL_DirectionBased& other);
 
   const Vec4& Direction() const { return direction_; }
   void UpdateDirection() { direction_ = DirectionOfAngle(angle.Get()); }
-
-  bool Read(ReadContext& ctx, int32_t version);
-  void WriteLevel(WriteContext& ctx) const;
 
   UINTSclaleTo<float> amount;  // each subclass sets its scale and default
   MediaParamT<uint32_t> angle;
@@ -31,10 +31,11 @@ class KL_DirectionBased : public KL_FX_Constructor {
   SmartCalbackCtrl<KL_DirectionBased> angle_callback_{&KL_DirectionBased::UpdateDirection, this};
 };
 
-class KL_CentralBased : public KL_FX_Constructor {
+class KL_CentralBased : public StoredLevel<KL_CentralBased, KL_FX_Constructor> {
  public:
   static constexpr char16_t kTag[] = u"KL_CentralBased";
   static constexpr int32_t kVersion = 1;
+  static constexpr auto StoredFields() { return Fields(Stored("centre", &KL_CentralBased::centre)); }
 
   KL_CentralBased();
   KL_CentralBased(const KL_CentralBased&) = default;
@@ -42,12 +43,6 @@ class KL_CentralBased : public KL_FX_Constructor {
   // The set-up step before the effect is first drawn: a description never placed takes the
   // picture centre; a stored centre stays.
   void PlaceCentre();
-
-  // Own fields only (the line level stores the centre itself).
-  void ReadCentre(ReadContext& ctx);
-  void WriteCentre(WriteContext& ctx) const;
-  bool Read(ReadContext& ctx, int32_t version);
-  void WriteLevel(WriteContext& ctx) const;
 
   MediaParamT<Vec3> centre;  // picture pixels
 };
@@ -61,10 +56,15 @@ struct LineParams {
   float n[2];       // "n"
 };
 
-class KL_LineBased : public KL_CentralBased {
+// Its level stores the centre itself and goes on with the KL_FX_Constructor level: no
+// KL_CentralBased level stands between them.
+class KL_LineBased : public StoredLevel<KL_LineBased, KL_CentralBased, KL_FX_Constructor> {
  public:
   static constexpr char16_t kTag[] = u"KL_LineBased";
   static constexpr int32_t kVersion = 1;
+  static constexpr auto StoredFields() {
+    return Fields(Stored("line_angle", &KL_LineBased::line_angle), Stored("centre", &KL_LineBased::centre));
+  }
 
   KL_LineBased() = default;
   KL_LineBased(const KL_LineBased&) = default;
@@ -74,10 +74,6 @@ class KL_LineBased : public KL_CentralBased {
   LineParams Params(float width, float height) const;
   const float* Ln() const { return ln_; }
   const float* Lt() const { return lt_; }
-
-  // The line angle and the centre, then the KL_FX_Constructor level.
-  bool Read(ReadContext& ctx, int32_t version);
-  void WriteLevel(WriteContext& ctx) const;
 
   MediaDirection line_angle;
 

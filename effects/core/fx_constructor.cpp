@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "document/io_item.h"
-#include "document/params_io.h"
 #include "render/core/noise.h"
 
 namespace zv {
@@ -20,7 +18,7 @@ KL_FX_Constructor::KL_FX_Constructor() { mask_key.guid = NewGuid(); }
 // Every parameter copied by value (scaled views recomputed by their copy constructors); the
 // clone shares the description's mask key.
 KL_FX_Constructor::KL_FX_Constructor(const KL_FX_Constructor& other)
-    : KL_ABObj_Constructor(other), speed(other.speed), background_mode(other.background_mode),
+    : StoredLevel(other), speed(other.speed), background_mode(other.background_mode),
       effect_link(other.effect_link), scale(other.scale), reserved(other.reserved),
       mask_key(other.mask_key) {
   speed.step = other.speed.step;
@@ -104,35 +102,6 @@ void KL_FX_Constructor::DrawCovered(FxDrawTarget& target) const {
     target.SetTechnique("MainFX");
     target.DrawPictureQuad();
   }
-}
-
-bool KL_FX_Constructor::Read(ReadContext& ctx, int32_t v) {
-  ctx.archive->ReadUInt(&speed.Value());
-  ctx.archive->ReadParamValue(&background_mode.Value());
-  ReadGuid(ctx, &mask_key.guid);
-  ctx.archive->ReadWString(&mask_key.name);
-  ctx.archive->ReadBool(&mask_key.flag);
-  ReadFileLink(ctx, &effect_link);
-  if (v >= 2) scale.Set(ctx.UInt());
-  if (v >= 3) {
-    ReadStored(ctx, covered);
-    ctx.archive->ReadParamValue(&reserved.Value());
-  }
-  return KL_ABObj_Constructor::Read(ctx, ReadLevelVersion(ctx));
-}
-
-void KL_FX_Constructor::WriteLevel(WriteContext& ctx) const {
-  WriteLevelHeader(ctx, kTag, kVersion);
-  ctx.archive->WriteUInt(speed.Get());
-  ctx.archive->WriteParamValue(background_mode.Get());
-  WriteGuid(ctx, mask_key.guid);
-  ctx.archive->WriteWString(mask_key.name);
-  ctx.archive->WriteBool(mask_key.flag);
-  WriteFileLink(ctx, effect_link);
-  ctx.archive->WriteUInt(scale.Get());
-  WriteStored(ctx, covered);
-  ctx.archive->WriteParamValue(reserved.Get());
-  KL_ABObj_Constructor::WriteLevel(ctx);
 }
 
 }  // namespace zv

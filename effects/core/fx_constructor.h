@@ -15,6 +15,7 @@
 #include "document/file_link.h"
 #include "document/guid.h"
 #include "document/media_params.h"
+#include "document/stored_level.h"
 #include "effects/core/fx_draw_target.h"
 
 namespace zv {
@@ -36,10 +37,18 @@ void SetBrushObjFactory(BrushObjFactory factory);
 // The shape functions of Wave(kind).
 enum WaveKind : int32_t { kWaveTriangle = 2, kWaveSine = 3, kWaveNoise = 4 };
 
-class KL_FX_Constructor : public KL_ABObj_Constructor {
+class KL_FX_Constructor : public StoredLevel<KL_FX_Constructor, KL_ABObj_Constructor> {
  public:
   static constexpr char16_t kTag[] = u"KL_FX_Constructor";
   static constexpr int32_t kVersion = 3;
+  static constexpr auto StoredFields() {
+    using C = KL_FX_Constructor;
+    return Fields(Stored("speed", &C::speed), Stored("background_mode", &C::background_mode),
+                  Stored("mask_guid", &C::mask_key, &MaskKey::guid), Stored("mask_name", &C::mask_key, &MaskKey::name),
+                  Stored("mask_flag", &C::mask_key, &MaskKey::flag), Stored("effect", &C::effect_link),
+                  Stored("scale", &C::scale).Since(2).Notified(), Stored("covered", &C::covered).Since(3),
+                  Stored("reserved", &C::reserved).Since(3));
+  }
 
   KL_FX_Constructor();
   KL_FX_Constructor(const KL_FX_Constructor& other);
@@ -82,9 +91,6 @@ class KL_FX_Constructor : public KL_ABObj_Constructor {
   // "Scale" of RenderFull: {w / h / s, 1 / s}; of SetCommonParams: {a / s, 1 / s, s / a, s}.
   void FullScale(float width, float height, float out[2]) const;
   void CommonScale(float width, float height, float out[4]) const;
-
-  bool Read(ReadContext& ctx, int32_t version);
-  void WriteLevel(WriteContext& ctx) const;
 
   float Step() const { return speed.step; }
   float Time() const { return speed.time; }

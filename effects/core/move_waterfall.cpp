@@ -42,28 +42,16 @@ void KL_MoveFX::Render(FxDrawTarget& target) {
   RenderFull(target);
 }
 
-bool KL_MoveFX::Read(ReadContext& ctx, int32_t v) {
-  ctx.archive->ReadParamValue(&motion_mode.Value());
-  if (v >= 2) back_amount.Set(ctx.UInt());
-  const bool ok = KL_DirectionBased::Read(ctx, ReadLevelVersion(ctx));
+void KL_MoveFX::ConvertOlder(ReadContext&, int32_t v) {
   if (v == 1) {
-    // Older records had one amplitude for both directions.
     back_amount.Assign(amount.Get());
     back_amount.SetScale(amount.Scale(), amount.Offset());
   }
   if (v <= 2) {
-    // Stored modes 0 and 1 were the sine and noise motions before the constant ones existed.
+    // Stored modes 0 and 1 were the sine and noise motions.
     motion_mode.Undo().PushHistory();
     motion_mode.Set(motion_mode.Get() + 3);
   }
-  return ok;
-}
-
-void KL_MoveFX::WriteLevel(WriteContext& ctx) const {
-  WriteLevelHeader(ctx, kTag, kVersion);
-  ctx.archive->WriteParamValue(motion_mode.Get());
-  ctx.archive->WriteUInt(back_amount.Get());
-  KL_DirectionBased::WriteLevel(ctx);
 }
 
 KL_WaterfallFX::KL_WaterfallFX() {
@@ -126,33 +114,6 @@ void KL_WaterfallFX::BaseColor(float out[3]) const {
   out[0] = static_cast<float>(c & 0xFFu) / 255.0f;
   out[1] = static_cast<float>((c >> 8) & 0xFFu) / 255.0f;
   out[2] = static_cast<float>((c >> 16) & 0xFFu) / 255.0f;
-}
-
-bool KL_WaterfallFX::Read(ReadContext& ctx, int32_t) {
-  opacity.Set(ctx.UInt());
-  ctx.archive->ReadUInt(&layer_count.Value());
-  noise_amplitude.Set(ctx.UInt());
-  spare.Set(ctx.UInt());
-  threshold.Set(ctx.UInt());
-  ReadFileLink(ctx, &noise_image);
-  int32_t color = 0;
-  ctx.archive->ReadInt(&color);
-  base_color.Assign(static_cast<uint32_t>(color));
-  ctx.archive->ReadParamValue(&hidden.Value());
-  return KL_DirectionBased::Read(ctx, ReadLevelVersion(ctx));
-}
-
-void KL_WaterfallFX::WriteLevel(WriteContext& ctx) const {
-  WriteLevelHeader(ctx, kTag, kVersion);
-  ctx.archive->WriteUInt(opacity.Get());
-  ctx.archive->WriteUInt(layer_count.Get());
-  ctx.archive->WriteUInt(noise_amplitude.Get());
-  ctx.archive->WriteUInt(spare.Get());
-  ctx.archive->WriteUInt(threshold.Get());
-  WriteFileLink(ctx, noise_image);
-  ctx.archive->WriteInt(static_cast<int32_t>(base_color.Get()));
-  ctx.archive->WriteParamValue(hidden.Get());
-  KL_DirectionBased::WriteLevel(ctx);
 }
 
 }  // namespace zv

@@ -16,10 +16,15 @@ float TimeLineValue(const MRV_RenderObjData& data);
 inline constexpr int32_t kMoveFXEffectNumber = 91;
 inline constexpr char16_t kCommonResourceModule[] = u"common_res.dll";
 
-class KL_MoveFX : public KL_DirectionBased {
+class KL_MoveFX : public StoredLevel<KL_MoveFX, KL_DirectionBased> {
  public:
   static constexpr char16_t kTag[] = u"KL_MoveFX";
   static constexpr int32_t kVersion = 3;
+  static constexpr auto StoredFields() {
+    return Fields(Stored("motion_mode", &KL_MoveFX::motion_mode),
+                  Stored("back_amount", &KL_MoveFX::back_amount).Since(2).Notified())
+        .ThenConvert(&KL_MoveFX::ConvertOlder);
+  }
 
   KL_MoveFX();
   KL_MoveFX(const KL_MoveFX&) = default;
@@ -27,20 +32,19 @@ class KL_MoveFX : public KL_DirectionBased {
   void Advance(float t) override;
   // "Direction", then the whole picture.
   void Render(FxDrawTarget& target) override;
-  KL_MoveFX* Clone() const override { return new KL_MoveFX(*this); }
 
   // "Direction".
   const float* Offset() const { return offset_; }
-
-  bool Read(ReadContext& ctx, int32_t version);
-  void WriteLevel(WriteContext& ctx) const;
-  void Write(WriteContext& ctx) const override { WriteLevel(ctx); }
 
   // 0 forward, 1 backward, 2 triangle, 3 sine, 4 noise.
   MediaParamT<int32_t> motion_mode;
   UINTSclaleTo<float> back_amount{0, 0.0002f};
 
  private:
+  // Version 1 had one amplitude for both directions; versions 1 and 2 numbered the modes
+  // before the constant ones existed.
+  void ConvertOlder(ReadContext& ctx, int32_t version);
+
   float offset_[2] = {0, 0};
 };
 
@@ -51,10 +55,17 @@ struct WaterfallLayer {
   friend bool operator==(const WaterfallLayer&, const WaterfallLayer&) = default;
 };
 
-class KL_WaterfallFX : public KL_DirectionBased {
+class KL_WaterfallFX : public StoredLevel<KL_WaterfallFX, KL_DirectionBased> {
  public:
   static constexpr char16_t kTag[] = u"KL_WaterfallFX";
   static constexpr int32_t kVersion = 1;
+  static constexpr auto StoredFields() {
+    using C = KL_WaterfallFX;
+    return Fields(Stored("opacity", &C::opacity).Notified(), Stored("layer_count", &C::layer_count),
+                  Stored("noise_amplitude", &C::noise_amplitude).Notified(), Stored("spare", &C::spare).Notified(),
+                  Stored("threshold", &C::threshold).Notified(), Stored("noise_image", &C::noise_image),
+                  Stored("base_color", &C::base_color), Stored("hidden", &C::hidden));
+  }
 
   KL_WaterfallFX();
   KL_WaterfallFX(const KL_WaterfallFX&) = default;
@@ -69,7 +80,6 @@ class KL_WaterfallFX : public KL_DirectionBased {
   // "Mask" and "Background"; unless hidden, the noise pass (when it has an amplitude) and
   // one colour-wave pass per layer, all on the grid.
   void Render(FxDrawTarget& target) override;
-  KL_WaterfallFX* Clone() const override { return new KL_WaterfallFX(*this); }
 
   const std::vector<WaterfallLayer>& Layers() const { return layers_; }
   const float* NoiseShift() const { return noise_shift_; }  // "noise_shift"
@@ -78,10 +88,6 @@ class KL_WaterfallFX : public KL_DirectionBased {
   void BumpScale(float width, float height, float out[2]) const { FullScale(width, height, out); }
   // "base_color": (R, G, B) / 255 of the COLORREF.
   void BaseColor(float out[3]) const;
-
-  bool Read(ReadContext& ctx, int32_t version);
-  void WriteLevel(WriteContext& ctx) const;
-  void Write(WriteContext& ctx) const override { WriteLevel(ctx); }
 
   UINTSclaleTo<float> opacity{0, -0.01f, 1.0f};        // peak translucency of a layer
   MediaParamT<uint32_t> layer_count;

@@ -11,11 +11,6 @@ namespace {
 
 float Uniform() { return static_cast<float>(CrtRand()) / 32767.0f; }
 
-void ReadSpeed(ReadContext& ctx, MediaSpeedParam& p) {
-  ctx.archive->ReadUInt(&p.Value());
-  p.Recompute();
-}
-
 }  // namespace
 
 void KL_AirBrush::PrepareRuntime(QuadLayers* layers) {
@@ -41,15 +36,15 @@ void KL_AirBrush::FillPointQuads(QuadLayers* layers) const {
   layers->UnlockLayer(0);
 }
 
-bool KL_AirBrush::Read(ReadContext& ctx, int32_t v) {
-  ctx.archive->ReadUInt(&brush_size.Value());
+void KL_AirBrush::ReadPoints(ReadContext& ctx, int32_t v) {
   int64_t count = 0;
   if (v == 1)
     count = ctx.Int();
   else
     count = ctx.UInt();
-  if (count > std::numeric_limits<int32_t>::max() || !ctx.archive->AcceptCount(static_cast<int32_t>(count), 12))
-    return false;
+  // A count beyond any record fails the read: the levels after it could not be found.
+  if (count > std::numeric_limits<int32_t>::max()) return ctx.archive->Fail();
+  if (!ctx.archive->AcceptCount(static_cast<int32_t>(count), 12)) return;
   points.clear();
   points.reserve(static_cast<size_t>(count));
   for (int64_t i = 0; i < count && !ctx.Failed(); ++i) {
@@ -61,9 +56,8 @@ bool KL_AirBrush::Read(ReadContext& ctx, int32_t v) {
     if (v < 2) continue;
     const uint32_t n = ctx.UInt();
     const size_t each = v >= 3 ? 8 : 4;
-    if (n > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ||
-        !ctx.archive->AcceptCount(static_cast<int32_t>(n), each))
-      return false;
+    if (n > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) return ctx.archive->Fail();
+    if (!ctx.archive->AcceptCount(static_cast<int32_t>(n), each)) return;
     // Values beyond the ten channels are read (to stay in step with the record) and dropped.
     for (uint32_t k = 0; k < n; ++k) {
       float low = 0, high = 0;
@@ -80,12 +74,9 @@ bool KL_AirBrush::Read(ReadContext& ctx, int32_t v) {
     }
     if (v == 2) p.channels[kChBlingAngle] = 0;
   }
-  return KL_TexParticleGenerator::Read(ctx, ReadLevelVersion(ctx));
 }
 
-void KL_AirBrush::WriteLevel(WriteContext& ctx) const {
-  WriteLevelHeader(ctx, kTag, kVersion);
-  ctx.archive->WriteUInt(brush_size.Get());
+void KL_AirBrush::WritePoints(WriteContext& ctx) const {
   ctx.archive->WriteUInt(static_cast<uint32_t>(points.size()));
   for (const auto& p : points) {
     ctx.archive->WriteFloat(p.position.x);
@@ -97,7 +88,6 @@ void KL_AirBrush::WriteLevel(WriteContext& ctx) const {
       ctx.archive->WriteFloat(p.channels[k + kStoredChannelPairs]);
     }
   }
-  KL_TexParticleGenerator::WriteLevel(ctx);
 }
 
 // ---- bling ----
@@ -177,27 +167,6 @@ void KL_Bling::Render(GeneratorDrawTarget& target, const QuadLayers& layers) {
   Composite(target);
 }
 
-bool KL_Bling::Read(ReadContext& ctx, int32_t v) {
-  ReadSpeed(ctx, flash_speed);
-  fall_time.Set(ctx.UInt());
-  rise_time.Set(ctx.UInt());
-  if (v >= 2) {
-    ReadSpeed(ctx, spin_speed);
-    minimum_size.Set(ctx.UInt());
-  }
-  return KL_AirBrush::Read(ctx, ReadLevelVersion(ctx));
-}
-
-void KL_Bling::WriteLevel(WriteContext& ctx) const {
-  WriteLevelHeader(ctx, kTag, kVersion);
-  ctx.archive->WriteUInt(flash_speed.Get());
-  ctx.archive->WriteUInt(fall_time.Get());
-  ctx.archive->WriteUInt(rise_time.Get());
-  ctx.archive->WriteUInt(spin_speed.Get());
-  ctx.archive->WriteUInt(minimum_size.Get());
-  KL_AirBrush::WriteLevel(ctx);
-}
-
 // ---- custom air brush ----
 
 KL_CustomAirBrush::KL_CustomAirBrush() {
@@ -229,19 +198,6 @@ void KL_CustomAirBrush::Render(GeneratorDrawTarget& target, const QuadLayers& la
   RenderSingleLayer(target, layers, {GeneratorTexture::SpriteFrame, current_frame_});
 }
 
-bool KL_CustomAirBrush::Read(ReadContext& ctx, int32_t) {
-  ReadFileLink(ctx, &sprite_image);
-  ReadSpeed(ctx, animation_speed);
-  return KL_AirBrush::Read(ctx, ReadLevelVersion(ctx));
-}
-
-void KL_CustomAirBrush::WriteLevel(WriteContext& ctx) const {
-  WriteLevelHeader(ctx, kTag, kVersion);
-  WriteFileLink(ctx, sprite_image);
-  ctx.archive->WriteUInt(animation_speed.Get());
-  KL_AirBrush::WriteLevel(ctx);
-}
-
 // ---- twinkling stars ----
 
 KL_TwinklingStars::KL_TwinklingStars() {
@@ -261,17 +217,6 @@ void KL_TwinklingStars::Update(float t, QuadLayers* layers) {
   const float step = twinkle_speed.Advance(t);
   for (auto& point : points) point.RunProcesses(step);
   FillPointQuads(layers);
-}
-
-bool KL_TwinklingStars::Read(ReadContext& ctx, int32_t) {
-  ReadSpeed(ctx, twinkle_speed);
-  return KL_AirBrush::Read(ctx, ReadLevelVersion(ctx));
-}
-
-void KL_TwinklingStars::WriteLevel(WriteContext& ctx) const {
-  WriteLevelHeader(ctx, kTag, kVersion);
-  ctx.archive->WriteUInt(twinkle_speed.Get());
-  KL_AirBrush::WriteLevel(ctx);
 }
 
 }  // namespace zv

@@ -14,10 +14,14 @@ inline constexpr int kChBlingScale = 6;   // scales the bling quad
 inline constexpr int kChBlingAngle = 9;   // angle offset of a bling point
 inline constexpr uint32_t kStoredChannelPairs = 5;
 
-class KL_AirBrush : public KL_TexParticleGenerator {
+class KL_AirBrush : public StoredLevel<KL_AirBrush, KL_TexParticleGenerator> {
  public:
   static constexpr char16_t kTag[] = u"KL_AirBrush";
   static constexpr int32_t kVersion = 3;
+  static constexpr auto StoredFields() {
+    return Fields(Stored("brush_size", &KL_AirBrush::brush_size),
+                  Custom("points", &KL_AirBrush::ReadPoints, &KL_AirBrush::WritePoints));
+  }
 
   KL_AirBrush() = default;
   KL_AirBrush(const KL_AirBrush&) = default;
@@ -33,18 +37,27 @@ class KL_AirBrush : public KL_TexParticleGenerator {
   // One rotated quad per point into layer 0, coloured by colour 1 and the time line value.
   void FillPointQuads(QuadLayers* layers) const;
 
-  bool Read(ReadContext& ctx, int32_t version);
-  void WriteLevel(WriteContext& ctx) const;
-
   MediaParamT<uint32_t> brush_size;  // pixels
   float aspect = 1.0f;               // height / width; not stored
   std::vector<GeneratorParticle> points;
+
+ private:
+  // A count (int32 at version 1, then uint32), then each point: x, y, z and, from version 2,
+  // a count of channel values (single values at version 2, pairs from version 3).
+  void ReadPoints(ReadContext& ctx, int32_t version);
+  void WritePoints(WriteContext& ctx) const;
 };
 
-class KL_Bling : public KL_AirBrush {
+class KL_Bling : public StoredLevel<KL_Bling, KL_AirBrush> {
  public:
   static constexpr char16_t kTag[] = u"KL_Bling";
   static constexpr int32_t kVersion = 2;
+  static constexpr auto StoredFields() {
+    using C = KL_Bling;
+    return Fields(Stored("flash_speed", &C::flash_speed), Stored("fall_time", &C::fall_time).Notified(),
+                  Stored("rise_time", &C::rise_time).Notified(), Stored("spin_speed", &C::spin_speed).Since(2),
+                  Stored("minimum_size", &C::minimum_size).Since(2).Notified());
+  }
 
   KL_Bling();
   KL_Bling(const KL_Bling&) = default;
@@ -54,15 +67,10 @@ class KL_Bling : public KL_AirBrush {
   void Update(float t, QuadLayers* layers) override;
   // Both layers with their own images, then the composite; nothing with fewer than two.
   void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
-  KL_Bling* Clone() const override { return new KL_Bling(*this); }
-  void Write(WriteContext& ctx) const override { WriteLevel(ctx); }
 
   // A flash of rise + fall seconds on the point's size; returns its length. A flash of no
   // length gives the point no processes: it stays at rest instead of restarting each frame.
   float StartFlash(GeneratorParticle& point) const;
-
-  bool Read(ReadContext& ctx, int32_t version);
-  void WriteLevel(WriteContext& ctx) const;
 
   MediaSpeedParam flash_speed;   // clock A
   TimeParam rise_time;
@@ -71,10 +79,14 @@ class KL_Bling : public KL_AirBrush {
   UINTSclaleTo<float> minimum_size{0, 0.01f};
 };
 
-class KL_CustomAirBrush : public KL_AirBrush {
+class KL_CustomAirBrush : public StoredLevel<KL_CustomAirBrush, KL_AirBrush> {
  public:
   static constexpr char16_t kTag[] = u"KL_CustomAirBrush";
   static constexpr int32_t kVersion = 1;
+  static constexpr auto StoredFields() {
+    return Fields(Stored("sprite_image", &KL_CustomAirBrush::sprite_image),
+                  Stored("animation_speed", &KL_CustomAirBrush::animation_speed));
+  }
 
   KL_CustomAirBrush();
   KL_CustomAirBrush(const KL_CustomAirBrush&) = default;
@@ -84,13 +96,8 @@ class KL_CustomAirBrush : public KL_AirBrush {
   void Update(float t, QuadLayers* layers) override;
   // Layer 0 with the sprite's current frame; nothing without frames.
   void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
-  KL_CustomAirBrush* Clone() const override { return new KL_CustomAirBrush(*this); }
-  void Write(WriteContext& ctx) const override { WriteLevel(ctx); }
 
   size_t CurrentFrame() const { return current_frame_; }
-
-  bool Read(ReadContext& ctx, int32_t version);
-  void WriteLevel(WriteContext& ctx) const;
 
   KL_ImageFileLink sprite_image;
   MediaSpeedParam animation_speed;
@@ -101,10 +108,11 @@ class KL_CustomAirBrush : public KL_AirBrush {
   size_t current_frame_ = 0;
 };
 
-class KL_TwinklingStars : public KL_AirBrush {
+class KL_TwinklingStars : public StoredLevel<KL_TwinklingStars, KL_AirBrush> {
  public:
   static constexpr char16_t kTag[] = u"KL_TwinklingStars";
   static constexpr int32_t kVersion = 1;
+  static constexpr auto StoredFields() { return Fields(Stored("twinkle_speed", &KL_TwinklingStars::twinkle_speed)); }
 
   KL_TwinklingStars();
   KL_TwinklingStars(const KL_TwinklingStars&) = default;
@@ -112,11 +120,6 @@ class KL_TwinklingStars : public KL_AirBrush {
   // One layer; each point twinkles its size around its own stored size.
   void PrepareRuntime(QuadLayers* layers) override;
   void Update(float t, QuadLayers* layers) override;
-  KL_TwinklingStars* Clone() const override { return new KL_TwinklingStars(*this); }
-  void Write(WriteContext& ctx) const override { WriteLevel(ctx); }
-
-  bool Read(ReadContext& ctx, int32_t version);
-  void WriteLevel(WriteContext& ctx) const;
 
   MediaSpeedParam twinkle_speed;  // 1 + value / 100
 };

@@ -41,7 +41,7 @@ KL_ParticleGenerator::KL_ParticleGenerator() {
 }
 
 KL_ParticleGenerator::KL_ParticleGenerator(const KL_ParticleGenerator& other)
-    : KL_ABObj_Constructor(other), lifetime(other.lifetime), rate(other.rate), spread(other.spread),
+    : StoredLevel(other), lifetime(other.lifetime), rate(other.rate), spread(other.spread),
       speed(other.speed), emit(other.emit), time_scale(other.time_scale), emitters(other.emitters),
       particles(other.particles) {
   rate.last = other.rate.last;
@@ -87,49 +87,34 @@ void KL_ParticleGenerator::InitParticle(GeneratorParticle& p, const GeneratorPar
   p.processes.emplace_back(PKinetic{Vec3{v[0], v[1], v[2]}, Vec3{}});
 }
 
-bool KL_ParticleGenerator::Read(ReadContext& ctx, int32_t v) {
-  if (v >= 2) {
-    ReadList(ctx, 12, [&] {
-      Vec3 at;
-      ctx.archive->ReadFloat(&at.x);
-      ctx.archive->ReadFloat(&at.y);
-      ctx.archive->ReadFloat(&at.z);
-      // The previous position stays at the origin: the first births spread from there.
-      emitters.Append(at).previous = Vec3{};
-    });
-  }
-  if (v >= 3) {
-    lifetime.Set(ctx.UInt());
-    ctx.archive->ReadUInt(&rate.Value());
-    rate.Recompute();
-    spread.Set(ctx.UInt());
-    speed.Set(ctx.UInt());
-    ctx.archive->ReadParamValue(&emit.Value());
-  } else {
-    lifetime.Set(20);
-    rate.Assign(30);
-    rate.Recompute();
-    spread.Set(0);
-    speed.Set(0);
-    emit.Assign(0);
-  }
-  return KL_ABObj_Constructor::Read(ctx, ReadLevelVersion(ctx));
+void KL_ParticleGenerator::ReadEmitters(ReadContext& ctx, int32_t) {
+  ReadList(ctx, 12, [&] {
+    Vec3 at;
+    ctx.archive->ReadFloat(&at.x);
+    ctx.archive->ReadFloat(&at.y);
+    ctx.archive->ReadFloat(&at.z);
+    // The previous position stays at the origin: the first births spread from there.
+    emitters.Append(at).previous = Vec3{};
+  });
 }
 
-void KL_ParticleGenerator::WriteLevel(WriteContext& ctx) const {
-  WriteLevelHeader(ctx, kTag, kVersion);
+void KL_ParticleGenerator::WriteEmitters(WriteContext& ctx) const {
   ctx.archive->WriteInt(static_cast<int32_t>(emitters.size()));
   for (const auto& e : emitters) {
     ctx.archive->WriteFloat(e.position.x);
     ctx.archive->WriteFloat(e.position.y);
     ctx.archive->WriteFloat(e.position.z);
   }
-  ctx.archive->WriteUInt(lifetime.Get());
-  ctx.archive->WriteUInt(rate.Get());
-  ctx.archive->WriteUInt(spread.Get());
-  ctx.archive->WriteUInt(speed.Get());
-  ctx.archive->WriteParamValue(emit.Get());
-  KL_ABObj_Constructor::WriteLevel(ctx);
+}
+
+void KL_ParticleGenerator::ConvertOlder(ReadContext&, int32_t v) {
+  if (v >= 3) return;
+  lifetime.Set(20);
+  rate.Assign(30);
+  rate.Recompute();
+  spread.Set(0);
+  speed.Set(0);
+  emit.Assign(0);
 }
 
 }  // namespace zv

@@ -8,6 +8,7 @@
 
 #include "document/abobj_constructor.h"
 #include "document/media_params.h"
+#include "document/stored_level.h"
 #include "particles/core/generator_draw_target.h"
 #include "particles/core/generator_particle.h"
 #include "particles/core/quad_layers.h"
@@ -58,10 +59,18 @@ void SetParticlesObjFactory(ParticlesObjFactory factory);
 // The object's time line value (1 without a time line).
 float TimeLineValueOf(const MRV_RenderObjData& data);
 
-class KL_ParticleGenerator : public KL_ABObj_Constructor {
+class KL_ParticleGenerator : public StoredLevel<KL_ParticleGenerator, KL_ABObj_Constructor> {
  public:
   static constexpr char16_t kTag[] = u"KL_ParticleGenerator";
   static constexpr int32_t kVersion = 3;
+  static constexpr auto StoredFields() {
+    using C = KL_ParticleGenerator;
+    return Fields(Custom("emitters", &C::ReadEmitters, &C::WriteEmitters).Since(2),
+                  Stored("lifetime", &C::lifetime).Since(3).Notified(), Stored("rate", &C::rate).Since(3),
+                  Stored("spread", &C::spread).Since(3).Notified(), Stored("speed", &C::speed).Since(3).Notified(),
+                  Stored("emit", &C::emit).Since(3))
+        .ThenConvert(&C::ConvertOlder);
+  }
 
   KL_ParticleGenerator();
   KL_ParticleGenerator(const KL_ParticleGenerator& other);
@@ -85,9 +94,6 @@ class KL_ParticleGenerator : public KL_ABObj_Constructor {
   // The birth rule: whole births due since the last, spread along each emitter's path.
   void Births(float t);
 
-  bool Read(ReadContext& ctx, int32_t version);
-  void WriteLevel(WriteContext& ctx) const;
-
   UINTSclaleTo<float> lifetime;      // seconds
   PerSecondCounter rate;             // births per second; `last` is the time of the last birth
   UINTSclaleTo<float> spread;        // per leaf
@@ -96,6 +102,13 @@ class KL_ParticleGenerator : public KL_ABObj_Constructor {
   MediaSpeedParam time_scale;        // never stored: 1.0; its clock is the generator clock
   ParticleList emitters;
   ParticleList particles;
+
+ private:
+  // int32 count, then x, y, z of each emitter.
+  void ReadEmitters(ReadContext& ctx, int32_t version);
+  void WriteEmitters(WriteContext& ctx) const;
+  // Versions 1 and 2 stored none of the values: they take the values of those days.
+  void ConvertOlder(ReadContext& ctx, int32_t version);
 };
 
 }  // namespace zv

@@ -12,18 +12,6 @@ void CopyColour(ColorAlphaParam& to, const ColorAlphaParam& from) {
   to.transparency = from.transparency;
 }
 
-void ReadColour(ReadContext& ctx, ColorAlphaParam& c) {
-  int32_t value = 0;
-  ctx.archive->ReadInt(&value);
-  c.color.Assign(static_cast<uint32_t>(value));
-  c.transparency.Set(ctx.UInt());
-}
-
-void WriteColour(WriteContext& ctx, const ColorAlphaParam& c) {
-  ctx.archive->WriteInt(static_cast<int32_t>(c.color.Get()));
-  ctx.archive->WriteUInt(c.transparency.Get());
-}
-
 }  // namespace
 
 const char* CompositeTechnique(int32_t blendMode) {
@@ -102,7 +90,7 @@ void KL_TexParticleGenerator::Composite(GeneratorDrawTarget& target) const {
 KL_TexParticleGenerator::KL_TexParticleGenerator() : target_guid(NewGuid()) {}
 
 KL_TexParticleGenerator::KL_TexParticleGenerator(const KL_TexParticleGenerator& other)
-    : KL_ParticleGenerator(other), effect_file(other.effect_file), blend_mode(other.blend_mode),
+    : StoredLevel(other), effect_file(other.effect_file), blend_mode(other.blend_mode),
       int2(other.int2), int3(other.int3), texture_source(other.texture_source),
       target_guid(other.target_guid), target_name(other.target_name), target_flag(other.target_flag) {
   for (const auto& link : other.images) images.push_back(std::make_unique<KL_ImageFileLink>(*link));
@@ -114,36 +102,6 @@ void KL_TexParticleGenerator::GetPreview(PreviewInfo* out, int) const {
   *out = PreviewInfo{};
   out->images = images.empty() ? nullptr : &images;
   out->scale = 1.0f;
-}
-
-bool KL_TexParticleGenerator::Read(ReadContext& ctx, int32_t v) {
-  ReadImageLinks(ctx, &images);
-  ReadFileLink(ctx, &effect_file);
-  ReadColour(ctx, colour1);
-  ReadColour(ctx, colour2);
-  ctx.archive->ReadParamValue(&blend_mode.Value());
-  if (v >= 2) {
-    ctx.archive->ReadParamValue(&int2.Value());
-    ctx.archive->ReadParamValue(&int3.Value());
-  } else {
-    int2.Set(0);
-    int3.Set(0);
-  }
-  if (v >= 3) ctx.archive->ReadInt(&texture_source);
-  return KL_ParticleGenerator::Read(ctx, ReadLevelVersion(ctx));
-}
-
-void KL_TexParticleGenerator::WriteLevel(WriteContext& ctx) const {
-  WriteLevelHeader(ctx, kTag, kVersion);
-  WriteImageLinks(ctx, images);
-  WriteFileLink(ctx, effect_file);
-  WriteColour(ctx, colour1);
-  WriteColour(ctx, colour2);
-  ctx.archive->WriteParamValue(blend_mode.Get());
-  ctx.archive->WriteParamValue(int2.Get());
-  ctx.archive->WriteParamValue(int3.Get());
-  ctx.archive->WriteInt(texture_source);
-  KL_ParticleGenerator::WriteLevel(ctx);
 }
 
 }  // namespace zv

@@ -22,10 +22,19 @@ void SetParticleQuad(QuadLayers& layers, size_t layer, uint32_t index, const Gen
 void SetParticleQuadRotated(QuadLayers& layers, uint32_t index, const GeneratorParticle& p, float wScale,
                             float hScale, float alphaScale, const ColorAlphaParam& colour);
 
-class KL_TexParticleGenerator : public KL_ParticleGenerator {
+class KL_TexParticleGenerator : public StoredLevel<KL_TexParticleGenerator, KL_ParticleGenerator> {
  public:
   static constexpr char16_t kTag[] = u"KL_TexParticleGenerator";
   static constexpr int32_t kVersion = 3;
+  static constexpr auto StoredFields() {
+    using C = KL_TexParticleGenerator;
+    using A = ColorAlphaParam;
+    return Fields(Stored("images", &C::images), Stored("effect", &C::effect_file),
+                  Stored("colour1", &C::colour1, &A::color), Stored("transparency1", &C::colour1, &A::transparency).Notified(),
+                  Stored("colour2", &C::colour2, &A::color), Stored("transparency2", &C::colour2, &A::transparency).Notified(),
+                  Stored("blend_mode", &C::blend_mode), Stored("int2", &C::int2).Since(2), Stored("int3", &C::int3).Since(2),
+                  Stored("texture_source", &C::texture_source).Since(3));
+  }
 
   KL_TexParticleGenerator();
   KL_TexParticleGenerator(const KL_TexParticleGenerator& other);
@@ -41,9 +50,6 @@ class KL_TexParticleGenerator : public KL_ParticleGenerator {
   void RenderLayers(GeneratorDrawTarget& target, const QuadLayers& layers, size_t last) const;
   // The off-screen target over the picture by blend mode. Nothing without an effect.
   void Composite(GeneratorDrawTarget& target) const;
-
-  bool Read(ReadContext& ctx, int32_t version);
-  void WriteLevel(WriteContext& ctx) const;
 
   ImageLinkList images;          // layer order
   KL_HLSLEffectFile effect_file;

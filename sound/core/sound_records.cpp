@@ -1,22 +1,24 @@
 #include "sound/core/sound_records.h"
 
+#include "document/class_registry.h"
+#include "document/timeline.h"
+
 namespace zv {
 
-void WriteSoundCtrlFields(WriteContext& ctx, uint32_t volume, uint32_t balance) {
-  WriteLevelHeader(ctx, kSoundCtrlTag, kSoundCtrlVersion);
-  ctx.archive->WriteUInt(volume);
-  ctx.archive->WriteUInt(balance);
-}
-
-void WriteWavItemFields(WriteContext& ctx, const KL_FileLink3& file) {
-  WriteLevelHeader(ctx, kWavItemTag, kWavItemVersion);
-  WriteFileLink(ctx, file);
-}
-
-void WavItemRecord::Write(WriteContext& ctx) const {
-  WriteWavItemFields(ctx, file);
-  WriteSoundCtrlFields(ctx, volume, balance);
-  KL_ABObj_Constructor::WriteLevel(ctx);
+void SoundItemRecord::ConvertOlder(ReadContext& ctx, int32_t version) {
+  if (version > 2 || ctx.Failed()) return;
+  MRV_Timing* line = nullptr;
+  if (legacy_.kind == kContinuous) {
+    line = CreateTimingByName(MRV_ContinuesTimeLine::kTag);
+  } else if (legacy_.kind == kRandom) {
+    if (auto* random = static_cast<MRV_RandomTimeLine*>(CreateTimingByName(MRV_RandomTimeLine::kTag))) {
+      // Older items kept the pause between plays in whole seconds.
+      random->hidden.min.Assign(legacy_.pause_min * 100u);
+      random->hidden.max.Assign(legacy_.pause_max * 100u);
+      line = random;
+    }
+  }
+  if (line) timing.SetTiming(KL_SafePtr<MRV_Timing>(line));
 }
 
 }  // namespace zv

@@ -145,13 +145,20 @@ struct WrongVersion : MRV_ContinuesTimeLine {
   static constexpr int32_t kVersion = 7;
 };
 
-TEST(ClassRegistration, RefusesClassesThatDoNotMatchTheTable) {
+// Registering a class that does not match the table does not compile (the ctest tests
+// registration_check_* build such registrations and expect the compiler to refuse them);
+// the checks they rest on:
+TEST(ClassRegistration, ClassesThatDoNotMatchTheTableFailItsChecks) {
+  static_assert(TagIsInTable<MRV_ContinuesTimeLine>(RegistryKind::Timings));
+  static_assert(VersionIsTheTables<MRV_ContinuesTimeLine>(RegistryKind::Timings));
+  static_assert(!TagIsInTable<WrongTag>(RegistryKind::Timings));
+  static_assert(TagIsInTable<WrongVersion>(RegistryKind::Timings));
+  static_assert(!VersionIsTheTables<WrongVersion>(RegistryKind::Timings));
+  static_assert(!TagIsInTable<MRV_ContinuesTimeLine>(RegistryKind::Main));  // wrong registry
+  // A matching class registers under its tag.
   ClassRegistration r;
-  const size_t before = TimingsClassRegistry().Size();
-  EXPECT_THROW(r.Timings<WrongTag>(), std::logic_error);
-  EXPECT_THROW(r.Timings<WrongVersion>(), std::logic_error);
-  EXPECT_THROW(r.Main<MRV_ContinuesTimeLine>(), std::logic_error);  // wrong registry
-  EXPECT_EQ(TimingsClassRegistry().Size(), before);
+  r.Timings<MRV_ContinuesTimeLine>();
+  EXPECT_NE(TimingsClassRegistry().Find(u"MRV_ContinuesTimeLine"), nullptr);
   EXPECT_EQ(TimingsClassRegistry().Find(u"KL_NotInTheTable"), nullptr);
 }
 

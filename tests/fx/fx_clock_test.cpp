@@ -48,7 +48,7 @@ TEST_P(Directions, AngleGivesUnitVector) {
   fx.angle.Set(GetParam().degrees);
   EXPECT_NEAR(fx.Direction().x, GetParam().x, 1e-6f);
   EXPECT_NEAR(fx.Direction().y, GetParam().y, 1e-6f);
-  std::unique_ptr<KL_MoveFX> clone(fx.Clone());
+  auto clone = CloneOf(fx);
   EXPECT_NEAR(clone->Direction().y, GetParam().y, 1e-6f);
 }
 

@@ -71,7 +71,7 @@ TEST(FxRecords, WaterfallRoundTripKeepsEveryLevel) {
   auto back = RoundTrip(fx, &whole);
   ASSERT_TRUE(back);
   EXPECT_TRUE(whole);
-  std::unique_ptr<KL_WaterfallFX> clone(back->Clone());
+  auto clone = CloneOf(*back);
   EXPECT_FLOAT_EQ(clone->opacity.Result(), 0.75f);
   EXPECT_EQ(clone->layer_count.Get(), 3u);
   EXPECT_FLOAT_EQ(clone->noise_amplitude.Result(), 0.012f);
@@ -141,7 +141,7 @@ TEST_P(MoveVersions, OlderModesAndAmplitudesConvert) {
   EXPECT_TRUE(whole);
   EXPECT_EQ(fx->motion_mode.Get(), c.mode);
   EXPECT_EQ(fx->back_amount.Get(), c.back);
-  std::unique_ptr<KL_MoveFX> clone(fx->Clone());
+  auto clone = CloneOf(*fx);
   EXPECT_FLOAT_EQ(clone->back_amount.Result(), static_cast<float>(c.back) * 0.0002f);
 }
 
@@ -188,7 +188,7 @@ TEST(FxRecords, TruncatedRecordFailsWithoutReadingPastIt) {
 
 TEST(FxRecords, CloneSharesTheMaskKeyAndNewMaskKeyReplacesIt) {
   KL_WaterfallFX fx;
-  std::unique_ptr<KL_WaterfallFX> clone(fx.Clone());
+  auto clone = CloneOf(fx);
   EXPECT_EQ(clone->mask_key, fx.mask_key);
   EXPECT_FALSE(fx.mask_key.guid.IsNull());
   clone->NewMaskKey();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "document/params_io.h"
 #include "document/timeline.h"
@@ -409,6 +410,49 @@ TEST(RecordBytes, OlderSceneLevelsAreWrittenAsTheCurrentOne) {
     });
     EXPECT_EQ(Rewritten<KL_TwinklingStars>(older), now) << version;
   }
+}
+
+// ---- fields by name
+
+TEST(RecordFields, EveryRegisteredClassNamesItsFieldsOnceAndTakesItsOwnTextBack) {
+  RegisterFxClasses();
+  for (const char16_t* tag : {u"KL_MoveFX", u"KL_WaterfallFX", u"KL_Bling", u"KL_CustomAirBrush", u"KL_TwinklingStars"}) {
+    std::unique_ptr<KL_IOF_Item> blank(MainClassRegistry().CreateDefault(tag));
+    ASSERT_NE(blank, nullptr);
+    std::vector<FieldInfo> fields;
+    blank->ListFields(&fields);
+    std::set<std::string_view> names;
+    for (const FieldInfo& f : fields) {
+      EXPECT_TRUE(names.insert(f.name).second) << f.name << " twice in its chain";
+      if (!f.text) continue;
+      const std::optional<std::string> text = blank->FieldText(f.name);
+      ASSERT_TRUE(text) << f.name;
+      EXPECT_TRUE(blank->SetField(f.name, *text)) << f.name << " refused " << *text;
+      EXPECT_EQ(blank->FieldText(f.name), text) << f.name;
+    }
+    const std::vector<uint8_t> before = Written(*blank);
+    for (const FieldInfo& f : fields)
+      if (f.text) blank->SetField(f.name, *blank->FieldText(f.name));
+    EXPECT_EQ(Written(*blank), before) << "setting every field to its own text changed the record";
+  }
+}
+
+TEST(RecordFields, TheComposerSetsAWaterfallByName) {
+  RegisterFxClasses();
+  std::unique_ptr<KL_IOF_Item> blank(MainClassRegistry().CreateDefault(u"KL_WaterfallFX"));
+  auto* fx = dynamic_cast<KL_WaterfallFX*>(blank.get());
+  ASSERT_NE(fx, nullptr);
+  EXPECT_TRUE(fx->SetField("angle", "270"));
+  EXPECT_NEAR(fx->Direction().y, 1.0f, 1e-6f);  // the direction follows, as an editor sees it
+  EXPECT_TRUE(fx->SetField("opacity", "45"));
+  EXPECT_FLOAT_EQ(fx->opacity.Result(), 0.55f);
+  EXPECT_TRUE(fx->SetField("noise_image", "stream_noise.png|4"));
+  EXPECT_EQ(fx->noise_image.Data(), (FileLinkData{u"stream_noise.png", 4}));
+  EXPECT_TRUE(fx->SetField("base_color", "0xFFF0E6"));
+  EXPECT_EQ(fx->base_color.Get(), 0x00FFF0E6u);
+  EXPECT_TRUE(fx->SetField("speed", "50"));  // the effect level
+  EXPECT_TRUE(fx->SetField("name", "Stream brush"));  // the scene-object level
+  EXPECT_EQ(fx->name, u"Stream brush");
 }
 
 }  // namespace

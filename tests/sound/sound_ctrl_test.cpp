@@ -168,8 +168,8 @@ TEST_F(SoundItem, StoredItemsAreWrittenBackByteForByte) {
   // The composer's form of a WAV item writes the same record.
   WavItemRecord record;
   record.file.Assign({u"birds.wav", 12});
-  record.volume = 40;
-  record.balance = 70;
+  record.volume.Assign(40);
+  record.balance.Assign(70);
   record.name = u"Chime";
   record.depth.Assign(90);
   record.timing.SetKind(kRandom);

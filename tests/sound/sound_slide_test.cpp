@@ -42,8 +42,8 @@ std::vector<uint8_t> DocumentWithSounds() {
     slide->fadeOut.Assign(0.0f);
     auto item = std::make_unique<WavItemRecord>();
     item->file.Assign({u"tone.wav", kStamp});
-    item->volume = 30u + static_cast<uint32_t>(i);
-    item->balance = 20;
+    item->volume.Assign(30u + static_cast<uint32_t>(i));
+    item->balance.Assign(20);
     item->timing.SetKind(kContinuous);
     slide->soundDescriptions.push_back(std::move(item));
     list.push_back(slide.get());

@@ -209,8 +209,8 @@ int main(int argc, char** argv) {
     if (!o.wav.empty()) {
       auto item = std::make_unique<zv::WavItemRecord>();
       item->file.Assign(sound);
-      item->volume = o.wavVolume;
-      item->balance = o.wavBalance;
+      item->volume.Assign(o.wavVolume);
+      item->balance.Assign(o.wavBalance);
       item->name = u"Sound";
       item->timing.SetKind(zv::kContinuous);
       slide->soundDescriptions.push_back(std::move(item));
