@@ -7,8 +7,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -19,8 +17,8 @@
 #include "render/screen_quads.h"
 #include "render/show/picture_render_states.h"
 #include "render/show/picture_renderer.h"
+#include "compiled_effects.h"
 #include "support/d3d_test_device.h"
-#include "support/wine_paths.h"
 
 namespace zv {
 namespace {
@@ -31,11 +29,6 @@ using test::TestDevice;
 constexpr UINT kW = 64, kH = 64;
 // The covered area, in picture pixels (the picture is stretched 1:1 over the target).
 constexpr float kLeft = 16, kTop = 16, kRight = 48, kBottom = 48;
-
-std::vector<uint8_t> FileBytes(const char* unix_path) {
-  std::ifstream in(test::WinePath(unix_path).c_str(), std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
-}
 
 bool Inside(UINT x, UINT y) { return x >= kLeft && x < kRight && y >= kTop && y < kBottom; }
 
@@ -84,7 +77,7 @@ class BrushObjTest : public ::testing::Test {
     light_.SetViewMode(0);
     light_.SetRenderStates();
 
-    const std::vector<uint8_t> bytes = FileBytes(ZV_WATERFALL_FXO);
+    const std::vector<uint8_t> bytes = test::CompiledEffectBytes("waterfall");
     ASSERT_FALSE(bytes.empty());
     ASSERT_EQ(D3DXCreateEffect(dev, bytes.data(), UINT(bytes.size()), nullptr, nullptr, 0, nullptr, &effect_, nullptr),
               D3D_OK);

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <numeric>
 #include <set>
@@ -26,8 +24,8 @@
 #include "render/show/picture_renderer.h"
 #include "resources/doc_res_manager.h"
 #include "runtime/show_core/doc_res_record.h"
+#include "compiled_effects.h"
 #include "support/d3d_test_device.h"
-#include "support/wine_paths.h"
 
 namespace zv {
 namespace {
@@ -37,11 +35,6 @@ using test::TestDevice;
 
 constexpr UINT kSize = 64;
 constexpr int64_t kEffectStamp = 41, kSpriteStamp = 42;
-
-std::vector<uint8_t> FileBytes(const char* unix_path) {
-  std::ifstream in(test::WinePath(unix_path).c_str(), std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
-}
 
 // An 8 x 8 white 24-bit BMP: every star is a square of its quad's size.
 std::vector<uint8_t> WhiteBmp() {
@@ -81,7 +74,7 @@ class ParticlesObjTest : public ::testing::Test {
 
     DocResRecord record;
     record.images.push_back(Entry(u"sprite.bmp", kSpriteStamp, WhiteBmp()));
-    const std::vector<uint8_t> effect = FileBytes(ZV_GENERATOR_FXO);
+    const std::vector<uint8_t> effect = test::CompiledEffectBytes("generator");
     ASSERT_FALSE(effect.empty());
     record.storedFiles.push_back(Entry(u"generator.fxo", kEffectStamp, effect));
     DocumentWriter writer;
