@@ -1,6 +1,6 @@
-// The stored bytes of every effect and generator level, exactly: a current record read and
-// written again gives the same bytes, and a record of every older version it reads is
-// written back as the current record of the values it converts to.
+// The stored bytes of the generator levels, exactly: a current record read and written again
+// gives the same bytes, and a record of every older version it reads is written back as the
+// current record of the values it converts to.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,120 +8,11 @@
 
 #include "document/params_io.h"
 #include "document/timeline.h"
-#include "effects/core/move_waterfall.h"
 #include "particles/core/air_brush.h"
 #include "record_io.h"
 
 namespace zv::test {
 namespace {
-
-const Guid kObjectGuid{0x0A0B0C0D, 0x1111, 0x2222, {9, 8, 7, 6, 5, 4, 3, 2}};
-const Guid kMaskGuid{0x12345678, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
-
-std::vector<uint8_t> Written(const KL_IOF_Item& item) {
-  DocumentWriter w;
-  WriteContext ctx = w.Context();
-  item.Write(ctx);
-  return w.Take();
-}
-
-// Reads the tagged record and writes the object read: its bytes as the writer stores them.
-template <class T>
-std::vector<uint8_t> Rewritten(const std::vector<uint8_t>& record) {
-  bool whole = false;
-  auto object = ReadTaggedAs<T>(record, &whole);
-  EXPECT_TRUE(object);
-  EXPECT_TRUE(whole);
-  return object ? Written(*object) : std::vector<uint8_t>{};
-}
-
-// The scene-object level as the current writer stores it: name, depth, then the render-object
-// data with its GUID and the given timing block (hand-written levels of their own).
-void SceneLevel(DocumentWriter& w, const MRV_SmartTiming& timing, const Guid& guid = kObjectGuid,
-                uint32_t depth = 80) {
-  w.WriteLevel(u"KL_ABObj_Constructor", 4);
-  w.WriteWString(u"Scene");
-  w.WriteUInt(depth);
-  w.WriteLevel(u"MRV_RenderObjData", 1);
-  w.WriteGuid(guid);
-  WriteContext ctx = w.Context();
-  timing.WriteLevel(ctx);
-}
-
-void SceneLevel(DocumentWriter& w) {
-  MRV_SmartTiming timing;
-  timing.time_mode.Assign(2);
-  timing.flags = 0x21;
-  SceneLevel(w, timing);
-}
-
-// ---- shader effects
-
-struct FxValues {
-  uint32_t scale = 60;
-  bool covered = true;  // the covered area's twelve floats count up from 1; else all 0
-  int32_t reserved = -4;
-};
-
-void FxLevel(DocumentWriter& w, int32_t version, const FxValues& v = {}) {
-  w.WriteLevel(u"KL_FX_Constructor", version);
-  w.WriteUInt(30);        // speed
-  w.WriteParamValue(1);   // background mode
-  w.WriteGuid(kMaskGuid);
-  w.WriteWString(u"mask");
-  w.WriteBool(false);
-  w.WriteWString(u"doc.fx");
-  w.WriteInt64(42);
-  if (version >= 2) w.WriteUInt(v.scale);
-  if (version >= 3) {
-    for (int i = 0; i < 12; ++i) w.WriteFloat(v.covered ? 1.0f + static_cast<float>(i) : 0.0f);
-    w.WriteParamValue(v.reserved);
-  }
-  SceneLevel(w);
-}
-
-void DirectionLevel(DocumentWriter& w, int32_t fxVersion = 3, const FxValues& fx = {}, uint32_t amount = 70) {
-  w.WriteLevel(u"KL_DirectionBased", 1);
-  w.WriteUInt(amount);
-  w.WriteUInt(135);  // angle
-  FxLevel(w, fxVersion, fx);
-}
-
-std::vector<uint8_t> MoveRecord(int32_t version, int32_t mode, uint32_t back, int32_t fxVersion = 3,
-                                const FxValues& fx = {}) {
-  DocumentWriter w;
-  w.WriteLevel(u"KL_MoveFX", version);
-  w.WriteParamValue(mode);
-  if (version >= 2) w.WriteUInt(back);
-  DirectionLevel(w, fxVersion, fx);
-  return w.Take();
-}
-
-std::vector<uint8_t> WaterfallRecord(int32_t fxVersion = 3, const FxValues& fx = {}) {
-  DocumentWriter w;
-  w.WriteLevel(u"KL_WaterfallFX", 1);
-  for (uint32_t v : {25u, 3u, 120u, 4u, 300u}) w.WriteUInt(v);
-  w.WriteWString(u"noise.png");
-  w.WriteInt64(77);
-  w.WriteInt(0x00102030);
-  w.WriteParamValue(1);
-  DirectionLevel(w, fxVersion, fx);
-  return w.Take();
-}
-
-TEST(RecordBytes, CurrentEffectRecordsAreWrittenBackByteForByte) {
-  EXPECT_EQ(Rewritten<KL_MoveFX>(MoveRecord(3, 2, 11)), MoveRecord(3, 2, 11));
-  EXPECT_EQ(Rewritten<KL_WaterfallFX>(WaterfallRecord()), WaterfallRecord());
-}
-
-TEST(RecordBytes, OlderEffectLevelsAreWrittenAsTheCurrentOnes) {
-  const FxValues defaults{50, false, 0};  // what versions 1 and 2 leave
-  EXPECT_EQ(Rewritten<KL_WaterfallFX>(WaterfallRecord(1)), WaterfallRecord(3, defaults));
-  EXPECT_EQ(Rewritten<KL_WaterfallFX>(WaterfallRecord(2)), WaterfallRecord(3, {60, false, 0}));
-  // Move: version 1 takes the amount for the way back, versions 1 and 2 move the modes up.
-  EXPECT_EQ(Rewritten<KL_MoveFX>(MoveRecord(1, 1, 0)), MoveRecord(3, 4, 70));
-  EXPECT_EQ(Rewritten<KL_MoveFX>(MoveRecord(2, 0, 11)), MoveRecord(3, 3, 11));
-}
 
 // ---- generators
 
@@ -414,9 +305,9 @@ TEST(RecordBytes, OlderSceneLevelsAreWrittenAsTheCurrentOne) {
 
 // ---- fields by name
 
-TEST(RecordFields, EveryRegisteredClassNamesItsFieldsOnceAndTakesItsOwnTextBack) {
+TEST(RecordFields, EveryGeneratorClassNamesItsFieldsOnceAndTakesItsOwnTextBack) {
   RegisterFxClasses();
-  for (const char16_t* tag : {u"KL_MoveFX", u"KL_WaterfallFX", u"KL_Bling", u"KL_CustomAirBrush", u"KL_TwinklingStars"}) {
+  for (const char16_t* tag : {u"KL_Bling", u"KL_CustomAirBrush", u"KL_TwinklingStars"}) {
     std::unique_ptr<KL_IOF_Item> blank(MainClassRegistry().CreateDefault(tag));
     ASSERT_NE(blank, nullptr);
     std::vector<FieldInfo> fields;
@@ -435,24 +326,6 @@ TEST(RecordFields, EveryRegisteredClassNamesItsFieldsOnceAndTakesItsOwnTextBack)
       if (f.text) blank->SetField(f.name, *blank->FieldText(f.name));
     EXPECT_EQ(Written(*blank), before) << "setting every field to its own text changed the record";
   }
-}
-
-TEST(RecordFields, TheComposerSetsAWaterfallByName) {
-  RegisterFxClasses();
-  std::unique_ptr<KL_IOF_Item> blank(MainClassRegistry().CreateDefault(u"KL_WaterfallFX"));
-  auto* fx = dynamic_cast<KL_WaterfallFX*>(blank.get());
-  ASSERT_NE(fx, nullptr);
-  EXPECT_TRUE(fx->SetField("angle", "270"));
-  EXPECT_NEAR(fx->Direction().y, 1.0f, 1e-6f);  // the direction follows, as an editor sees it
-  EXPECT_TRUE(fx->SetField("opacity", "45"));
-  EXPECT_FLOAT_EQ(fx->opacity.Result(), 0.55f);
-  EXPECT_TRUE(fx->SetField("noise_image", "stream_noise.png|4"));
-  EXPECT_EQ(fx->noise_image.Data(), (FileLinkData{u"stream_noise.png", 4}));
-  EXPECT_TRUE(fx->SetField("base_color", "0xFFF0E6"));
-  EXPECT_EQ(fx->base_color.Get(), 0x00FFF0E6u);
-  EXPECT_TRUE(fx->SetField("speed", "50"));  // the effect level
-  EXPECT_TRUE(fx->SetField("name", "Stream brush"));  // the scene-object level
-  EXPECT_EQ(fx->name, u"Stream brush");
 }
 
 }  // namespace
