@@ -20,6 +20,8 @@ set(ZV_DESKTOP_KEEPER ${CMAKE_BINARY_DIR}/tests/bin/desktop_keeper.exe)
 function(zv_add_gtest target)
   cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+  # Shared test code is included from the tests folder ("support/...").
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   zv_warnings(${target})
   if(WIN32)
     add_test(NAME ${target} COMMAND ${target} --gtest_color=no)

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   const std::string source = argv[1], dir = argv[2];
   bool ok = true;
   try {
-    for (const char* folder : {"/content/effects", "/tests/content", "/tests/engine"}) {
+    for (const char* folder : {"/content/effects", "/tests/tools", "/tests/resources", "/tests/support"}) {
       for (const auto& entry : std::filesystem::directory_iterator(source + folder)) {
         if (entry.path().extension() != ".fx") continue;
         const auto compiled = zv::fx::CompileEffectFile(entry.path().string(), {source + "/content/effects"});

@@ -9,7 +9,7 @@
 
 #include "document/document_writer.h"
 #include "particles/core/air_brush.h"
-#include "record_io.h"
+#include "support/record_io.h"
 #include "tools/compose/demo_stars.h"
 
 namespace zv::compose {

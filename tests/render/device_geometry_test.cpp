@@ -8,7 +8,7 @@
 #include "render/mesh_parts.h"
 #include "render/screen_quads.h"
 #include "render/solid_quad.h"
-#include "test_images.h"
+#include "support/test_images.h"
 
 namespace zv::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "render/texture_set.h"
 #include "resources/doc_res_loader.h"
-#include "test_images.h"
+#include "support/test_images.h"
 
 namespace zv::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "document/params_io.h"
 #include "document/timeline.h"
 #include "particles/core/air_brush.h"
-#include "record_io.h"
+#include "support/record_io.h"
 
 namespace zv::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "render/engine_context.h"
 #include "render/losable.h"
 #include "render/picture_view.h"
-#include "test_images.h"
+#include "support/test_images.h"
 
 namespace zv::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "effects/core/move_waterfall.h"
-#include "record_io.h"
+#include "support/record_io.h"
 
 namespace zv::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "effects/core/move_waterfall.h"
-#include "record_io.h"
+#include "support/record_io.h"
 
 namespace zv::test {
 namespace {

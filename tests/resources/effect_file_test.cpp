@@ -25,7 +25,7 @@ using namespace fxraw;
 // Every effect source in the repository, compiled as the build compiles it.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuiltEffects() {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
-  for (const char* dir : {ZV_SOURCE_DIR "/content/effects", ZV_SOURCE_DIR "/tests/content", ZV_SOURCE_DIR "/tests/engine"}) {
+  for (const char* dir : {ZV_SOURCE_DIR "/content/effects", ZV_SOURCE_DIR "/tests/tools", ZV_SOURCE_DIR "/tests/resources", ZV_SOURCE_DIR "/tests/support"}) {
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
       if (entry.path().extension() != ".fx") continue;
       out.emplace_back(entry.path().filename().string(),

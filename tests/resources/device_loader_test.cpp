@@ -9,7 +9,7 @@
 #include "resources/doc_res_loader.h"
 #include "resources/file_bytes.h"
 #include "resources/module_cache.h"
-#include "test_images.h"
+#include "support/test_images.h"
 
 namespace zv::test {
 namespace {

@@ -20,7 +20,7 @@
 #include "resources/document_adapters.h"
 #include "resources/module_cache.h"
 #include "support/wine_paths.h"
-#include "test_images.h"
+#include "support/test_images.h"
 
 namespace zv::test {
 namespace {

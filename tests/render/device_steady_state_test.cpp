@@ -10,7 +10,7 @@
 #include "render/picture_view.h"
 #include "render/render_obj.h"
 #include "render/texture_set.h"
-#include "test_images.h"
+#include "support/test_images.h"
 
 
 namespace zv::test {

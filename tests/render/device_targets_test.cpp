@@ -7,7 +7,7 @@
 #include "render/losable.h"
 #include "render/render_target_pair.h"
 #include "recording_effect.h"
-#include "test_images.h"
+#include "support/test_images.h"
 
 namespace zv::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <d3dx9.h>
 
 #include "render/picture_view.h"
-#include "test_images.h"
+#include "support/test_images.h"
 
 namespace zv::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "record_io.h"
+#include "support/record_io.h"
 
 namespace zv::test {
 
