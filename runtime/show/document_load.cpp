@@ -4,6 +4,7 @@
 #include "document/resource_buffer.h"
 #include "effects/brush_obj.h"
 #include "effects/core/fx_registration.h"
+#include "objects/object_view_size.h"
 #include "particles/core/particles_registration.h"
 #include "particles/particles_obj.h"
 #include "render/render_obj.h"
@@ -28,6 +29,7 @@ void RegisterPlayerClasses() {
   InstallDocumentEngineHooks();
   InstallBrushObjFactory();
   InstallParticlesObjFactory();
+  InstallObjectViewSize();
 }
 
 LoadedDocument LoadProjectFromMemory(const uint8_t* data, size_t size, HRESULT* error) {
