@@ -17,6 +17,8 @@ TEST_BIN = Path(os.environ.get("ZV_TEST_BIN", SCR.parent.parent / "tests" / "bin
 HOOKS_SCR = TEST_BIN / "zentavo_testhooks.scr"
 PREVIEW_HOST = TEST_BIN / "preview_host.exe"
 DIALOG_DRIVER = TEST_BIN / "dialog_driver.exe"
+PLANTED_LIBRARY = TEST_BIN / "planted_library.dll"  # marks ZV_PLANTED_MARK when it is loaded
+LIBRARY_LOADER = TEST_BIN / "library_loader.exe"    # loads a library the ordinary way
 
 SETTINGS_KEY = r"HKCU\Software\Pixelmoor\Glimmerforge Maker\Screensaver"
 

@@ -1,14 +1,18 @@
 """The test window (/t), the preview (/p) inside a window of another program, the inert
 and password switches, and the error box that drifts over a window without a document."""
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from saver_runner import Session  # noqa: E402
-from shell_support import (DESKTOP, DIALOG_DRIVER, BLACK, CYAN, HOOKS_SCR, MAGENTA, PREVIEW_HOST, SCR, HookLog, colour_share,  # noqa: E402
-                           drive, pixels, wait_until, white_box)
+from shell_support import (DESKTOP, DIALOG_DRIVER, BLACK, CYAN, HOOKS_SCR, LIBRARY_LOADER, MAGENTA,  # noqa: E402
+                           PLANTED_LIBRARY, PREVIEW_HOST, SCR, HookLog, colour_share, drive, pixels, wait_until,
+                           white_box)
 
 MEDIA_NOT_FOUND = str(0x8200000B)
 
@@ -225,6 +229,49 @@ class OtherSwitches(unittest.TestCase):
             run = s.start(SCR, "/a", env={"WINEDLLOVERRIDES": s.env()["WINEDLLOVERRIDES"] + ";mpr=d"})
             self.assertEqual(run.wait(timeout=30), 0)
             self.assertEqual(s.find_windows(), [])
+
+    def test_an_mpr_dll_planted_beside_the_program_is_never_loaded(self):
+        with Session(DESKTOP, private_prefix=True) as s, tempfile.TemporaryDirectory() as folder:
+            folder = Path(folder)
+            shutil.copy(SCR, folder / "zentavo.scr")
+            shutil.copy(LIBRARY_LOADER, folder / "library_loader.exe")
+            shutil.copy(PLANTED_LIBRARY, folder / "MPR.DLL")
+            mark = folder / "planted.mark"
+            # Native first: a library found by the search would be the planted one, not Wine's.
+            env = {"WINEDLLOVERRIDES": s.env()["WINEDLLOVERRIDES"] + ";mpr=n,b",
+                   "ZV_PLANTED_MARK": "Z:" + str(mark).replace("/", "\\")}
+            run = s.start(folder / "zentavo.scr", "/a", env=env)
+            self.assertEqual(run.wait(timeout=30), 0)
+            self.assertFalse(mark.exists(), "the saver loaded the MPR.DLL beside it")
+            # The planted library is what an ordinary load from that folder takes.
+            loader = s.start(folder / "library_loader.exe", "MPR.DLL", env=env)
+            self.assertEqual(loader.wait(timeout=30), 0)
+            self.assertTrue(mark.exists(), "an ordinary load did not take the planted library")
+
+    def test_a_password_cpl_planted_beside_the_program_is_never_loaded(self):
+        # A full-screen run on the Windows 9x family with its password asked for loads the
+        # password library: Wine reports that family for a program it is told is on 98.
+        with Session(DESKTOP, private_prefix=True) as s, tempfile.TemporaryDirectory() as folder:
+            folder = Path(folder)
+            shutil.copy(SCR, folder / "zentavo.scr")
+            shutil.copy(LIBRARY_LOADER, folder / "library_loader.exe")
+            shutil.copy(PLANTED_LIBRARY, folder / "PASSWORD.CPL")
+            for key, value, kind, data in (
+                    (r"HKCU\Software\Wine\AppDefaults\zentavo.scr", "Version", "REG_SZ", "win98"),
+                    (r"HKCU\Control Panel\Desktop", "ScreenSaveUsePassword", "REG_DWORD", "1")):
+                subprocess.run(["wine", "reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f"],
+                               env=s.env(), capture_output=True, check=True, timeout=60)
+            mark = folder / "planted.mark"
+            env = {"ZV_PLANTED_MARK": "Z:" + str(mark).replace("/", "\\")}
+            run = s.start(folder / "zentavo.scr", "/s", env=env)
+            s.wait_for_window()
+            time.sleep(1)
+            s.key("space")
+            self.assertEqual(run.wait(timeout=30), 0)
+            self.assertFalse(mark.exists(), "the saver loaded the PASSWORD.CPL beside it")
+            loader = s.start(folder / "library_loader.exe", "PASSWORD.CPL", env=env)
+            self.assertEqual(loader.wait(timeout=30), 0)
+            self.assertTrue(mark.exists(), "an ordinary load did not take the planted library")
 
 
 if __name__ == "__main__":
