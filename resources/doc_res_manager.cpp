@@ -10,16 +10,12 @@
 #include "resources/document_adapters.h"
 #include "resources/file_bytes.h"
 #include "resources/module_cache.h"
+#include "runtime/show_core/doc_res_record.h"
 
 namespace zv {
 
 namespace {
 
-// Smallest stored sizes, checked against what is left before anything is allocated.
-constexpr size_t kMinKeyBytes = kMinWStringBytes + 8;
-constexpr size_t kMinKeyedListBytes = kMinKeyBytes + 4;
-constexpr size_t kMinGuidFileBytes = 2 * kMinWStringBytes + 1 + kMinShortFileRecordBytes;
-constexpr size_t kMinFrameBytes = 4 + 4 + 4;
 constexpr int32_t kModuleResourceLimit = 0xFFFF;
 const wchar_t* const kRcData = MAKEINTRESOURCEW(10);
 
@@ -28,8 +24,6 @@ std::vector<KL_DocResManager*>& LiveManagers() {
   static auto* managers = new std::vector<KL_DocResManager*>;
   return *managers;
 }
-
-LinkKey ReadKey(ReadContext& ctx) { return ReadNamedStamp(ctx); }
 
 void WriteKey(WriteContext& ctx, const LinkKey& key) {
   ctx.archive->WriteWString(key.name);
@@ -131,19 +125,6 @@ std::unique_ptr<KL_DocResManager> KL_DocResManager::ReadTagged(ReadContext& ctx)
   return manager;
 }
 
-bool KL_DocResManager::ReadRecordMap(ReadContext& ctx, RecordMap* map) {
-  const int32_t count = ctx.Int();
-  if (!ctx.archive->AcceptCount(count, kMinKeyedListBytes)) return false;
-  for (int32_t i = 0; i < count && !ctx.Failed(); ++i) {
-    LinkKey key = ReadKey(ctx);
-    std::vector<FileData> records;
-    ReadFileDataList(ctx, &records);
-    if (ctx.Failed()) break;
-    (*map)[std::move(key)] = std::move(records);
-  }
-  return !ctx.Failed();
-}
-
 void KL_DocResManager::BuildSetFromRecords(TextureSet& set,
                                            const std::vector<FileData>& records) {
   set.textures.clear();
@@ -161,20 +142,16 @@ void KL_DocResManager::BuildSetFromRecords(TextureSet& set,
 }
 
 bool KL_DocResManager::ReadBody(ReadContext& ctx, int32_t version) {
+  // The stored record first (the reader the composer's documents are checked with), then
+  // what it becomes. A key stored twice keeps its last entry in each map.
+  DocResRecord record;
+  if (!record.ReadBody(ctx, version)) return false;
+  const auto keyOf = [](std::u16string& name, int64_t stamp) {
+    return LinkKey::FromStamp(std::move(name), static_cast<uint64_t>(stamp));
+  };
   // 1. image records and frame delays.
-  if (!ReadRecordMap(ctx, &imageRecords_)) return false;
-  {
-    const int32_t count = ctx.Int();
-    if (!ctx.archive->AcceptCount(count, kMinKeyedListBytes)) return false;
-    for (int32_t i = 0; i < count && !ctx.Failed(); ++i) {
-      LinkKey key = ReadKey(ctx);
-      std::vector<float> delays;
-      ReadList(ctx, 4, [&] { delays.push_back(ctx.Float()); });
-      if (ctx.Failed()) break;
-      frameDelays_[std::move(key)] = std::move(delays);
-    }
-    if (ctx.Failed()) return false;
-  }
+  for (DocResRecord::Files& entry : record.images) imageRecords_[keyOf(entry.name, entry.stamp)] = std::move(entry.records);
+  for (DocResRecord::Delays& entry : record.delays) frameDelays_[keyOf(entry.name, entry.stamp)] = std::move(entry.seconds);
   // 2. every image becomes its texture set.
   for (auto& [key, records] : imageRecords_) {
     fileTable_[key] = records;
@@ -184,61 +161,29 @@ bool KL_DocResManager::ReadBody(ReadContext& ctx, int32_t version) {
   }
   imageRecords_.clear();
   // 3. other stored files (effects, meshes, sounds).
-  if (version >= 2) {
-    if (!ReadRecordMap(ctx, &storedFileRecords_)) return false;
-    for (const auto& [key, records] : storedFileRecords_) fileTable_.emplace(key, records);
-  }
-  // 4. initial contents of GUID render targets.
-  if (version >= 3) {
-    const int32_t count = ctx.Int();
-    if (!ctx.archive->AcceptCount(count, kMinGuidFileBytes)) return false;
-    for (int32_t i = 0; i < count && !ctx.Failed(); ++i) {
-      Guid guid;
-      ReadGuid(ctx, &guid);
-      GuidKey key = KeyOf(guid);
-      key.name = ctx.WString();
-      uint8_t flag = 0;
-      ctx.archive->ReadByte(&flag);
-      key.flag = flag != 0;
-      FileData file;
-      ctx.archive->ReadFileDataShort(&file);
-      if (ctx.Failed()) break;
-      guidFiles_[std::move(key)] = std::move(file);
-    }
-    if (ctx.Failed()) return false;
-    for (const auto& [key, file] : guidFiles_)
-      guidTextures_[key] = DocResLoader::TextureFromMemory(file.Data(), size_t(file.Size())).texture;
-    guidFiles_.clear();
-  }
+  for (DocResRecord::Files& entry : record.storedFiles)
+    storedFileRecords_[keyOf(entry.name, entry.stamp)] = std::move(entry.records);
+  for (const auto& [key, records] : storedFileRecords_) fileTable_.emplace(key, records);
+  // 4. initial contents of GUID render targets (the files themselves are not kept).
+  for (const DocResRecord::GuidFile& entry : record.guidFiles)
+    guidTextures_[KeyOf(entry.guid, entry.name, entry.flag)] =
+        DocResLoader::TextureFromMemory(entry.file.Data(), size_t(std::max(entry.file.Size(), 0))).texture;
   // 5. frames of engine-side images.
-  if (version >= 4) {
-    const int32_t count = ctx.Int();
-    if (!ctx.archive->AcceptCount(count, kMinKeyedListBytes)) return false;
-    for (int32_t i = 0; i < count && !ctx.Failed(); ++i) {
-      LinkKey key = ReadKey(ctx);
-      std::vector<FrameRecord> frames;
-      ReadList(ctx, kMinFrameBytes, [&] {
-        ctx.Int();  // always 1
-        FrameRecord frame;
-        frame.size = ctx.Int();
-        if (ctx.Failed()) return;
-        if (frame.size < 0 || size_t(frame.size) > ctx.archive->Remaining()) {
-          ctx.archive->Fail();
-          return;
-        }
-        auto bytes = std::make_shared<std::vector<uint8_t>>(size_t(frame.size));
-        ctx.archive->ReadRaw(bytes->size(), bytes->data());
-        frame.bytes = std::move(bytes);
-        frame.delay = ctx.Float();
-        frames.push_back(std::move(frame));
-      });
-      if (ctx.Failed()) break;
-      engineFramesToSave_[std::move(key)] = std::move(frames);
+  for (DocResRecord::EngineFrames& entry : record.engineFrames) {
+    std::vector<FrameRecord> frames;
+    frames.reserve(entry.frames.size());
+    for (DocResRecord::EngineFrame& stored : entry.frames) {
+      FrameRecord frame;
+      frame.size = int32_t(stored.bytes.size());
+      frame.bytes = std::make_shared<const std::vector<uint8_t>>(std::move(stored.bytes));
+      frame.delay = stored.delay;
+      frames.push_back(std::move(frame));
     }
-    for (auto& [key, frames] : engineFramesToSave_) engineFrames_.emplace(key, std::move(frames));
-    engineFramesToSave_.clear();
+    engineFramesToSave_[keyOf(entry.name, entry.stamp)] = std::move(frames);
   }
-  return !ctx.Failed();
+  for (auto& [key, frames] : engineFramesToSave_) engineFrames_.emplace(key, std::move(frames));
+  engineFramesToSave_.clear();
+  return true;
 }
 
 void KL_DocResManager::Write(WriteContext& ctx) const {

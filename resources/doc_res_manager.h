@@ -120,7 +120,6 @@ class KL_DocResManager final : public KL_IOF_Item,
   using RecordMap = std::map<LinkKey, std::vector<FileData>>;
 
   void BuildSetFromRecords(TextureSet& set, const std::vector<FileData>& records);
-  bool ReadRecordMap(ReadContext& ctx, RecordMap* map);
 
   std::unique_ptr<DocResLoader> loader_;
   RecordMap imageRecords_;   // emptied after reading

@@ -16,8 +16,8 @@ namespace zv {
 class KL_MP3_Constructor : public StoredLevel<KL_MP3_Constructor, KL_Sound_Ctrl> {
  public:
   static constexpr char16_t kTag[] = u"KL_MP3_Constructor";
-  static constexpr int32_t kVersion = 1;
-  static constexpr auto StoredFields() { return Fields(Stored("file", &KL_MP3_Constructor::file)); }
+  static constexpr int32_t kVersion = Mp3ItemLevel::kVersion;
+  static constexpr auto StoredFields() { return Mp3ItemLevel::Fields<KL_MP3_Constructor>(); }
 
   KL_MP3_Constructor() = default;
   // Volume, balance, length and the embedded file; the copy has no graph and no temporary

@@ -23,7 +23,72 @@ void WriteFiles(WriteContext& ctx, const std::vector<DocResRecord::Files>& map) 
     WriteFileDataList(ctx, entry.records);
   });
 }
+
+// Smallest stored sizes, checked against what is left before anything is allocated.
+constexpr size_t kMinKeyBytes = kMinWStringBytes + 8;
+constexpr size_t kMinKeyedListBytes = kMinKeyBytes + 4;
+constexpr size_t kMinGuidFileBytes = 2 * kMinWStringBytes + 1 + kMinShortFileRecordBytes;
+constexpr size_t kMinFrameBytes = 4 + 4 + 4;
+
+void ReadKey(ReadContext& ctx, std::u16string* name, int64_t* stamp) {
+  *name = ctx.WString();
+  *stamp = ctx.Int64();
+}
+
+void ReadFiles(ReadContext& ctx, std::vector<DocResRecord::Files>* map) {
+  ReadList(ctx, kMinKeyedListBytes, [&] {
+    DocResRecord::Files entry;
+    ReadKey(ctx, &entry.name, &entry.stamp);
+    ReadFileDataList(ctx, &entry.records);
+    if (!ctx.Failed()) map->push_back(std::move(entry));
+  });
+}
 }  // namespace
+
+bool DocResRecord::ReadBody(ReadContext& ctx, int32_t version) {
+  ReadFiles(ctx, &images);
+  ReadList(ctx, kMinKeyedListBytes, [&] {
+    Delays entry;
+    ReadKey(ctx, &entry.name, &entry.stamp);
+    ReadList(ctx, 4, [&] { entry.seconds.push_back(ctx.Float()); });
+    if (!ctx.Failed()) delays.push_back(std::move(entry));
+  });
+  if (version >= 2) ReadFiles(ctx, &storedFiles);
+  if (version >= 3) {
+    ReadList(ctx, kMinGuidFileBytes, [&] {
+      GuidFile entry;
+      ReadGuid(ctx, &entry.guid);
+      entry.name = ctx.WString();
+      uint8_t flag = 0;
+      ctx.archive->ReadByte(&flag);
+      entry.flag = flag != 0;
+      ctx.archive->ReadFileDataShort(&entry.file);
+      if (!ctx.Failed()) guidFiles.push_back(std::move(entry));
+    });
+  }
+  if (version >= 4) {
+    ReadList(ctx, kMinKeyedListBytes, [&] {
+      EngineFrames entry;
+      ReadKey(ctx, &entry.name, &entry.stamp);
+      ReadList(ctx, kMinFrameBytes, [&] {
+        ctx.Int();  // always 1
+        const int32_t size = ctx.Int();
+        if (ctx.Failed()) return;
+        if (size < 0 || static_cast<size_t>(size) > ctx.archive->Remaining()) {
+          ctx.archive->Fail();
+          return;
+        }
+        EngineFrame frame;
+        frame.bytes.resize(static_cast<size_t>(size));
+        ctx.archive->ReadRaw(frame.bytes.size(), frame.bytes.data());
+        frame.delay = ctx.Float();
+        entry.frames.push_back(std::move(frame));
+      });
+      if (!ctx.Failed()) engineFrames.push_back(std::move(entry));
+    });
+  }
+  return !ctx.Failed();
+}
 
 void DocResRecord::Write(WriteContext& ctx) const {
   WriteLevelHeader(ctx, kDocResManagerTag, kVersion);

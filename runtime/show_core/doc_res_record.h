@@ -1,5 +1,5 @@
 // The stored form of the document resource manager's record (tag "KL_DocResManager",
-// version 4) as the composer writes it: five maps, each entry keyed by a link's name and
+// version 4) as the composer writes it and the player reads it: five maps, each entry keyed by a link's name and
 // 64-bit stamp (or a GUID), every count an int32.
 //   1 image records: name, stamp, count, full file records
 //   2 frame delays:  name, stamp, count, 4-byte floats (seconds)
@@ -53,6 +53,11 @@ struct DocResRecord {
   std::vector<GuidFile> guidFiles;
   std::vector<EngineFrames> engineFrames;
 
+  // The body at a stored version (the caller has read the tag and version): version 1
+  // holds maps 1 and 2, each later version one map more. Entries are kept in stored order
+  // (a key stored twice is there twice). False when the archive failed: a count larger
+  // than what is left, or bytes past the end.
+  bool ReadBody(ReadContext& ctx, int32_t version);
   // The whole level: tag, version 4, the five maps.
   void Write(WriteContext& ctx) const;
 };

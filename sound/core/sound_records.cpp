@@ -21,4 +21,9 @@ void SoundItemRecord::ConvertOlder(ReadContext& ctx, int32_t version) {
   if (line) timing.SetTiming(KL_SafePtr<MRV_Timing>(line));
 }
 
+void RegisterSoundRecordClasses(ClassRegistration& r) {
+  r.Main<WavItemRecord>();
+  r.Main<Mp3ItemRecord>();
+}
+
 }  // namespace zv

@@ -2,12 +2,16 @@
 // sound item stores ("KL_Sound_Ctrl" 3: volume, balance; versions 1 and 2 also held a time
 // line of their own, converted here), the base of the player's KL_Sound_Ctrl. WavItemLevel
 // lists the WAV item's level ("KL_WAV_Constructor" 1: the file link) for both the player's
-// KL_WAV_Constructor and WavItemRecord, the device-free WAV item the document composer writes.
+// KL_WAV_Constructor and WavItemRecord, the device-free WAV item the document composer writes;
+// Mp3ItemLevel the MP3 item's ("KL_MP3_Constructor" 1: the file itself, a short file record)
+// for KL_MP3_Constructor and Mp3ItemRecord.
 #pragma once
 
 #include <cstdint>
 
 #include "document/abobj_constructor.h"
+#include "document/class_table.h"
+#include "document/file_data.h"
 #include "document/file_link.h"
 #include "document/stored_level.h"
 
@@ -68,5 +72,30 @@ class WavItemRecord final : public StoredLevel<WavItemRecord, SoundItemRecord> {
 
   KL_FileLink3 file;
 };
+
+struct Mp3ItemLevel {
+  static constexpr char16_t kTag[] = u"KL_MP3_Constructor";
+  static constexpr int32_t kVersion = 1;
+  template <class Item>
+  static constexpr auto Fields() {
+    return zv::Fields(Stored("file", &Item::file));
+  }
+};
+
+class Mp3ItemRecord final : public StoredLevel<Mp3ItemRecord, SoundItemRecord> {
+ public:
+  static constexpr char16_t kTag[] = u"KL_MP3_Constructor";
+  static constexpr int32_t kVersion = Mp3ItemLevel::kVersion;
+  static constexpr auto StoredFields() { return Mp3ItemLevel::Fields<Mp3ItemRecord>(); }
+
+  MRV_RenderObj* CreateRuntimeObject() override { return nullptr; }
+
+  FileBytes file;  // stored path, embedded bytes
+};
+
+// The two device-free items under the sound items' tags, for a program without the sound
+// device (the native document checks and the document fuzzer); the player registers its
+// own classes instead (sound/sound_registration.h).
+void RegisterSoundRecordClasses(ClassRegistration& registration);
 
 }  // namespace zv
