@@ -48,9 +48,10 @@ void KL_MoveFX::ConvertOlder(ReadContext&, int32_t v) {
     back_amount.SetScale(amount.Scale(), amount.Offset());
   }
   if (v <= 2) {
-    // Stored modes 0 and 1 were the sine and noise motions.
+    // Stored modes 0 and 1 were the sine and noise motions. Any other stored value wraps as
+    // 32-bit arithmetic does, rather than overflowing.
     motion_mode.Undo().PushHistory();
-    motion_mode.Set(motion_mode.Get() + 3);
+    motion_mode.Set(static_cast<int32_t>(static_cast<uint32_t>(motion_mode.Get()) + 3u));
   }
 }
 

@@ -149,6 +149,9 @@ INSTANTIATE_TEST_SUITE_P(Table, MoveVersions,
                          ::testing::Values(MoveVersionCase{1, 0, 3, 70},   // both directions equal
                                            MoveVersionCase{1, 1, 4, 70},
                                            MoveVersionCase{2, 1, 4, 11},   // version 2: noise
+                                           // A stored mode at the top of the range wraps as
+                                           // the 32-bit addition does (no overflow).
+                                           MoveVersionCase{2, INT32_MAX, INT32_MIN + 2, 11},
                                            MoveVersionCase{3, 1, 1, 11}));  // version 3: backward
 
 TEST(FxRecords, OlderEffectLevelsKeepTheirDefaults) {
