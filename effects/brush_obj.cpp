@@ -2,6 +2,7 @@
 
 #include "render/core/geometry_indices.h"
 #include "render/engine_context.h"
+#include "render/picture_view.h"
 #include "render/solid_quad.h"
 #include "resources/doc_res_manager.h"
 #include "effects/d3dx_fx_target.h"
@@ -28,6 +29,19 @@ class BrushDrawTarget final : public D3DXFxTarget {
 };
 
 GuidKey KeyOf(const MaskKey& key) { return GuidKey{key.guid.Bytes(), key.name, key.flag}; }
+
+// The picture as the current view holds it and as the screen viewport publishes it.
+FxPlacement CurrentPlacement() {
+  FxPlacement p;
+  if (const PictureView* view = Engine().pictureView) {
+    p.view_width = view->math().pictureWidth;
+    p.view_height = view->math().pictureHeight;
+  }
+  const ScreenViewport& viewport = ScreenViewport::Get();
+  p.picture_width = float(viewport.pictureWidth());
+  p.picture_height = float(viewport.pictureHeight());
+  return p;
+}
 
 }  // namespace
 
@@ -80,10 +94,15 @@ void KL_BrushObj::LoadEffect() {
     if (const KL_FileLink3* image = fx_->SampledImage(); image && !(image->GetPath().empty() && image->Stamp() == 0))
       sampled_ = manager->GetTextureSet(*image).Current();
   }
+  fx_->PlaceOnView(CurrentPlacement());
   if (const uint32_t cells = fx_->GridCells()) {
     grid_.Create(cells);
     UpdateCoveredGeometry();
   }
+}
+
+void KL_BrushObj::PlaceOnCurrentView() {
+  if (fx_->PlaceOnView(CurrentPlacement())) UpdateCoveredGeometry();
 }
 
 void KL_BrushObj::UpdateCoveredGeometry() {
@@ -96,6 +115,7 @@ void KL_BrushObj::UpdateCoveredGeometry() {
 
 void KL_BrushObj::Render(KL_ABRender& renderer) {
   if (!effect_) return;
+  PlaceOnCurrentView();
   BrushDrawTarget target(effect_.Get(), renderer, grid_);
   target.SetTextureSource(FxTexture::Mask, mask_.Get());
   target.SetTextureSource(FxTexture::Background, renderer.GetBackgroundTexture());

@@ -43,6 +43,9 @@ class KL_BrushObj : public KL_ABObj {
   void LoadEffect();
   // Refills the grid from the covered area and the picture size of the current view.
   void UpdateCoveredGeometry();
+  // Places the clone again when the sizes of the current view changed since it was last
+  // placed (a restore, another view mode, another picture), and then refills the grid.
+  void PlaceOnCurrentView();
 
   // Sets the clone's values on its effect and draws. Without an effect nothing is set or
   // drawn: a link the resource manager could not resolve leaves the object inert.

@@ -56,10 +56,25 @@ KL_DirectionBased::KL_DirectionBased(const KL_DirectionBased& other)
 KL_CentralBased::KL_CentralBased() : centre(PictureCentre()) {}
 
 void KL_CentralBased::PlaceCentre() {
-  if (placed) return;
-  centre.Assign(PictureCentre());
+  const Vec3 c = PictureCentre();
+  PlaceCentre(c.x * 2, c.y * 2);
+}
+
+void KL_CentralBased::PlaceCentre(float w, float h) {
+  // Without a picture there is no centre to take: the flag stays clear for a later view.
+  if (placed || w <= 0 || h <= 0) return;
+  centre.Assign({w * 0.5f, h * 0.5f, 0});
   placed = 1;
   centre.NotifyControls(nullptr);
+}
+
+void KL_CentralBased::OnPlaced() { PlaceCentre(Placement().picture_width, Placement().picture_height); }
+
+void KL_CentralBased::CentreInView(float out[2]) const {
+  const float w = Placement().view_width, h = Placement().view_height;
+  const Vec3 c = centre.Get();
+  out[0] = w > 0 ? c.x / w : 0.0f;
+  out[1] = h > 0 ? c.y / h : 0.0f;
 }
 
 void KL_LineBased::UpdateLines(float w, float h) {
@@ -72,6 +87,21 @@ void KL_LineBased::UpdateLines(float w, float h) {
   const float a2 = (c.x + y.x) / w, b2 = (c.y - y.y) / h;
   LineThrough(a0, b0, a1, b1, ln_);
   LineThrough(a0, b0, a2, b2, lt_);
+}
+
+void KL_LineBased::OnPlaced() {
+  KL_CentralBased::OnPlaced();
+  UpdateLines(Placement().view_width, Placement().view_height);
+}
+
+void KL_LineBased::SetLineParams(FxDrawTarget& target) const {
+  SetCommonParams(target);
+  const LineParams p = Params(Placement().view_width, Placement().view_height);
+  target.SetFloatArray("Center", p.center, 2);
+  target.SetFloatArray("Ln", p.ln, 3);
+  target.SetFloatArray("Lt", p.lt, 3);
+  target.SetFloatArray("t", p.t, 2);
+  target.SetFloatArray("n", p.n, 2);
 }
 
 LineParams KL_LineBased::Params(float w, float h) const {

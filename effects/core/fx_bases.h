@@ -41,10 +41,18 @@ class KL_CentralBased : public StoredLevel<KL_CentralBased, KL_FX_Constructor> {
   KL_CentralBased(const KL_CentralBased&) = default;
 
   // The set-up step before the effect is first drawn: a description never placed takes the
-  // picture centre; a stored centre stays.
+  // centre of the picture of the given size (of the current view without one); a stored
+  // centre stays.
   void PlaceCentre();
+  void PlaceCentre(float pictureWidth, float pictureHeight);
+  // (cx / W, cy / H) with W, H the picture's size as the view it is placed against holds
+  // it; (0, 0) before it is placed.
+  void CentreInView(float out[2]) const;
 
   MediaParamT<Vec3> centre;  // picture pixels
+
+ protected:
+  void OnPlaced() override;
 };
 
 // The values a line-based effect hands its shader.
@@ -74,8 +82,15 @@ class KL_LineBased : public StoredLevel<KL_LineBased, KL_CentralBased, KL_FX_Con
   LineParams Params(float width, float height) const;
   const float* Ln() const { return ln_; }
   const float* Lt() const { return lt_; }
+  // The common parameters, then "Center", "Ln", "Lt", "t" and "n" for the view the
+  // description was placed against.
+  void SetLineParams(FxDrawTarget& target) const;
 
   MediaDirection line_angle;
+
+ protected:
+  // The centre as the central base places it, then the lines through it.
+  void OnPlaced() override;
 
  private:
   float ln_[3] = {0, 0, 0};

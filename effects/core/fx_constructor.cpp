@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "document/timeline.h"
 #include "render/core/noise.h"
 
 namespace zv {
@@ -12,6 +13,11 @@ BrushObjFactory g_brush_factory = nullptr;
 }  // namespace
 
 void SetBrushObjFactory(BrushObjFactory factory) { g_brush_factory = factory; }
+
+float TimeLineValue(const MRV_RenderObjData& data) {
+  const MRV_Timing* line = data.timing.TimeLine();
+  return line ? line->GetValue() : 1.0f;
+}
 
 KL_FX_Constructor::KL_FX_Constructor() { mask_key.guid = NewGuid(); }
 
@@ -39,6 +45,14 @@ MRV_RenderObj* KL_FX_Constructor::CreateRuntimeObject() {
 }
 
 void KL_FX_Constructor::NewMaskKey() { mask_key = MaskKey{NewGuid(), u"", true}; }
+
+bool KL_FX_Constructor::PlaceOnView(const FxPlacement& placement) {
+  if (was_placed_ && placement == placement_) return false;
+  placement_ = placement;
+  was_placed_ = true;
+  OnPlaced();
+  return true;
+}
 
 void KL_FX_Constructor::Advance(float t) { speed.Advance(t); }
 

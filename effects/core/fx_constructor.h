@@ -28,11 +28,25 @@ struct MaskKey {
   friend bool operator==(const MaskKey&, const MaskKey&) = default;
 };
 
+// The module whose numbered effects and images the effect classes link to.
+inline constexpr char16_t kCommonResourceModule[] = u"common_res.dll";
+
+// The current value of the description's time line (1 without one).
+float TimeLineValue(const MRV_RenderObjData& data);
+
 class KL_FX_Constructor;
 // Makes the run-time object around a clone (which it then owns); installed by the
 // drawing layer. Without one no run-time object is made.
 using BrushObjFactory = MRV_RenderObj* (*)(KL_FX_Constructor* clone);
 void SetBrushObjFactory(BrushObjFactory factory);
+
+// The sizes an effect is placed against: the picture as the current picture view holds it,
+// and as the screen viewport publishes it for the fitted picture. Zero where there is none.
+struct FxPlacement {
+  float view_width = 0, view_height = 0;
+  float picture_width = 0, picture_height = 0;
+  friend bool operator==(const FxPlacement&, const FxPlacement&) = default;
+};
 
 // The shape functions of Wave(kind).
 enum WaveKind : int32_t { kWaveTriangle = 2, kWaveSine = 3, kWaveNoise = 4 };
@@ -76,6 +90,13 @@ class KL_FX_Constructor : public StoredLevel<KL_FX_Constructor, KL_ABObj_Constru
   // An image the effect samples beside the mask and the background (null: none).
   virtual const KL_FileLink3* SampledImage() const { return nullptr; }
 
+  // Places the description against the sizes of the current view. The run-time object runs
+  // it when it sets the effect up and before each draw, so that a restore or another view
+  // places it again; it does the work only when the sizes differ from the last ones, and
+  // says so (the caller then refills what depends on them, such as the grid).
+  bool PlaceOnView(const FxPlacement& placement);
+  const FxPlacement& Placement() const { return placement_; }
+
   // The common drawing steps. RenderFull: "Scale", "Mask", "Background", then the effect
   // over the whole picture. SetCommonParams: the four-value "Scale", "Mask", "Background"
   // and the technique, no drawing. DrawCovered: "Main" on the grid without a background,
@@ -86,6 +107,9 @@ class KL_FX_Constructor : public StoredLevel<KL_FX_Constructor, KL_ABObj_Constru
 
   // A shape value of the effect time (triangle, sine, noise; 0 for other kinds).
   float Wave(int32_t kind) const;
+  // The oscillating motion modes: Wave(kind) x (a + b) / 2 + (a - b) / 2, which runs
+  // between -b and a.
+  float SwingBetween(int32_t kind, float a, float b) const { return Wave(kind) * (a + b) * 0.5f + (a - b) * 0.5f; }
   // The technique of the whole-picture and covered drawing: "MainFX" with a background.
   const char* MainTechnique() const { return background_mode.Get() != 0 ? "MainFX" : "Main"; }
   // "Scale" of RenderFull: {w / h / s, 1 / s}; of SetCommonParams: {a / s, 1 / s, s / a, s}.
@@ -103,6 +127,14 @@ class KL_FX_Constructor : public StoredLevel<KL_FX_Constructor, KL_ABObj_Constru
   MediaQuad covered;                      // left-top, left-bottom, right-top, right-bottom
   MediaParamTB<int32_t> reserved;         // stored and copied only
   MaskKey mask_key;
+
+ protected:
+  // What a class derives from the sizes it is placed against (centre, lines).
+  virtual void OnPlaced() {}
+
+ private:
+  FxPlacement placement_;
+  bool was_placed_ = false;
 };
 
 }  // namespace zv

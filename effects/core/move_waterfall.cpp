@@ -3,14 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "document/timeline.h"
 
 namespace zv {
-
-float TimeLineValue(const MRV_RenderObjData& data) {
-  const MRV_Timing* line = data.timing.TimeLine();
-  return line ? line->GetValue() : 1.0f;
-}
 
 KL_MoveFX::KL_MoveFX() {
   amount.SetScale(0.0002f, 0.0f);

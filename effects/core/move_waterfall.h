@@ -10,11 +10,7 @@
 
 namespace zv {
 
-// The current value of the description's time line (1 without one).
-float TimeLineValue(const MRV_RenderObjData& data);
-
 inline constexpr int32_t kMoveFXEffectNumber = 91;
-inline constexpr char16_t kCommonResourceModule[] = u"common_res.dll";
 
 class KL_MoveFX : public StoredLevel<KL_MoveFX, KL_DirectionBased> {
  public:
