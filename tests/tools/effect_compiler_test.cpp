@@ -527,6 +527,26 @@ TEST(EffectCompiler, IntAndBoolRegistersEnterTheConstantTable) {
   }
 }
 
+// A row-major matrix is a MATRIX_ROWS parameter and constant, one register per row; the
+// default packing stays column-major.
+TEST(EffectCompiler, RowMajorMatricesKeepTheirRowsInRegisters) {
+  const Effect e = Compile(
+      "row_major float4x3 Rows : register(c4);\ncolumn_major float4x3 Columns : register(c8);\n"
+      "technique T { pass { VertexShader = asm {\n vs_2_0\n dcl_position v0\n"
+      " mul r0, v0.x, c4\n add r0, r0, c8\n mov oPos, r0\n }; } }");
+  EXPECT_EQ(e.FindParameter("Rows")->type, (TypeDesc{ParamType::Float, ParamClass::MatrixRows, 4, 3, 0}));
+  EXPECT_EQ(e.FindParameter("Columns")->type, (TypeDesc{ParamType::Float, ParamClass::MatrixColumns, 4, 3, 0}));
+  ConstantTable table;
+  ASSERT_TRUE(ReadConstantTable(e.techniques[0].passes[0].states[0].value.shader.bytecode, &table));
+  ASSERT_EQ(table.constants.size(), 2u);
+  EXPECT_EQ(table.constants[0].name, "Rows");
+  EXPECT_EQ(table.constants[0].cls, 2u);
+  EXPECT_EQ(table.constants[0].register_count, 4u);  // one per row
+  EXPECT_EQ(table.constants[1].name, "Columns");
+  EXPECT_EQ(table.constants[1].cls, 3u);
+  EXPECT_EQ(table.constants[1].register_count, 3u);  // one per column
+}
+
 TEST(EffectCompiler, ReadBackRefusesDamagedOutputNamingTheFile) {
   std::vector<uint8_t> bytes;
   Compile(kEverything, &bytes);
@@ -572,6 +592,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"float2 A = {1, 2, 3};", 1, "3 components"},
         BadSource{"float A = 1;\n\nfloat A = 2;", 3, "declared twice"},
         BadSource{"floot A;", 1, "unknown type"},
+        BadSource{"\nrow_major float4 V;", 2, "for matrix parameters only"},
         BadSource{"float2x2 M = {1, 0, 0, 1};", 1, "matrix parameters take no default"},
         BadSource{"float A = 1\ntechnique T { pass { } }", 2, "expected ';'"},
         BadSource{"int A = 1.5;", 1, "integer"},

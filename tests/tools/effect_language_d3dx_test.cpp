@@ -1,7 +1,8 @@
 // What D3DX draws with constructs of the effect language (language_features.fx, compiled
 // by the build): a pixel shader shared by two techniques through a shader parameter gets
-// its constants and sampler in both, and integer and boolean parameters bound to i and b
-// registers reach the shader's loop and branch.
+// its constants and sampler in both, integer and boolean parameters bound to i and b
+// registers reach the shader's loop and branch, and a row-major matrix set with SetMatrix
+// reaches a vertex shader.
 #include <d3dx9.h>
 #include <gtest/gtest.h>
 
@@ -32,7 +33,9 @@ class LanguageFeatures : public DeviceTest {
 
   // Runs the technique over the whole target (a clip-space quad with texture coordinates)
   // and returns the colour of its centre pixel.
-  uint32_t Draw(const char* technique) {
+  uint32_t Draw(const char* technique) { return DrawImage(technique).At(kSize / 2, kSize / 2); }
+
+  PixelImage DrawImage(const char* technique) {
     struct Vertex {
       float x, y, z, u, v;
     };
@@ -58,7 +61,7 @@ class LanguageFeatures : public DeviceTest {
     }
     effect_->End();
     EXPECT_EQ(dev->EndScene(), D3D_OK);
-    return device_->Read(surface.Get()).At(kSize / 2, kSize / 2);
+    return device_->Read(surface.Get());
   }
 
   static int Channel(uint32_t argb, int shift) { return int((argb >> shift) & 0xFF); }
@@ -93,6 +96,26 @@ TEST_F(LanguageFeatures, IntAndBoolParametersDriveTheShadersLoopAndBranch) {
       EXPECT_EQ(Channel(pixel, 0), 0);
     }
   }
+}
+
+// Half size, moved right by half the target: the quad covers the right half of the middle
+// band. Wine's SetMatrix takes row-major matrix parameters only.
+TEST_F(LanguageFeatures, ARowMajorMatrixSetByTheCodeMovesTheVertexShadersGeometry) {
+  D3DXMATRIX scale, shift, move;
+  D3DXMatrixScaling(&scale, 0.5f, 0.5f, 1.0f);
+  D3DXMatrixTranslation(&shift, 0.5f, 0.0f, 0.0f);
+  move = scale * shift;
+  ASSERT_EQ(effect_->SetMatrix("Move", &move), D3D_OK);
+  D3DXMATRIX back;
+  ASSERT_EQ(effect_->GetMatrix("Move", &back), D3D_OK);
+  EXPECT_EQ(back, move);
+  D3DXPARAMETER_DESC desc{};
+  ASSERT_EQ(effect_->GetParameterDesc(effect_->GetParameterByName(nullptr, "Move"), &desc), D3D_OK);
+  EXPECT_EQ(desc.Class, D3DXPC_MATRIX_ROWS);
+  const PixelImage image = DrawImage("Moved");
+  EXPECT_EQ(image.Rgb(12, 8), 0xFFFFFFu);  // inside: right half, middle band
+  EXPECT_EQ(image.Rgb(3, 8), 0x000080u);   // left half: as cleared
+  EXPECT_EQ(image.Rgb(12, 1), 0x000080u);  // above the band
 }
 
 }  // namespace

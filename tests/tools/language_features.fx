@@ -1,6 +1,7 @@
 // Constructs of the effect language whose pixels show what D3DX makes of them: one pixel
-// shader shared by two techniques through a shader parameter, and integer and boolean
-// constants that drive a vertex shader's loop and branch. The scene texture and its
+// shader shared by two techniques through a shader parameter, integer and boolean
+// constants that drive a vertex shader's loop and branch, and a row-major matrix that a
+// vertex shader moves the geometry by. The scene texture and its
 // sampler come from the shared header of content/effects.
 #include "brush_textures.fxh"
 
@@ -8,6 +9,7 @@ float4 Tint : register(c0) = {1.0, 1.0, 1.0, 1.0};
 float4 StepColor : register(c1) = {0.25, 1.0, 0.0, 0.0};
 int Steps : register(i0) = 0;
 bool Green : register(b0) = false;
+row_major float4x4 Move : register(c4);
 
 // The scene times "Tint", written once and run by both techniques.
 pixelshader TintedScenePS = asm
@@ -63,6 +65,37 @@ technique Count
             endif
             mov oD0, r0
             mov oPos, v0
+        };
+        PixelShader = asm
+        {
+            ps_2_0
+            dcl v0
+            mov oC0, v0
+        };
+    }
+}
+
+// The quad moved by "Move" (row-major: c4 to c7 hold its rows, so p x Move is a sum of
+// rows weighted by p's components), drawn in the vertex colour white.
+technique Moved
+{
+    pass P0
+    {
+        ZEnable = false;
+        ZWriteEnable = false;
+        AlphaBlendEnable = false;
+        CullMode = None;
+        VertexShader = asm
+        {
+            vs_2_0
+            def c2, 1.0, 1.0, 1.0, 1.0
+            dcl_position v0
+            mul r0, v0.x, c4
+            mad r0, v0.y, c5, r0
+            mad r0, v0.z, c6, r0
+            mad r0, v0.w, c7, r0
+            mov oPos, r0
+            mov oD0, c2
         };
         PixelShader = asm
         {

@@ -486,8 +486,18 @@ class Parser {
     if (IsIdent("uniform")) Advance();
     if (IsIdent("static") || IsIdent("const") || IsIdent("struct"))
       Fail("'" + cur_.text + "' declarations are not supported");
+    // A matrix's packing: column-major unless it says row_major. D3DX's SetMatrix takes a
+    // row-major matrix under every D3DX; Wine's refuses a column-major one.
+    std::string packing;
+    if (IsIdent("row_major") || IsIdent("column_major")) {
+      packing = cur_.text;
+      Advance();
+    }
     const std::string type_name = ExpectIdent("a type or 'technique'");
     if (!ParseTypeName(type_name, &p.type)) Fail(p.line, "unknown type '" + type_name + "'");
+    if (!packing.empty() && p.type.cls != ParamClass::MatrixColumns)
+      Fail(p.line, "'" + packing + "' is for matrix parameters only");
+    if (packing == "row_major") p.type.cls = ParamClass::MatrixRows;
     p.name = ExpectIdent("a parameter name");
     if (IsPunct('[')) {
       Advance();
