@@ -134,6 +134,8 @@ void CMoireScreensaver::RestoreDocument(PerScreenRecord& record) { record.docume
 
 void CMoireScreensaver::RenderDocument(PerScreenRecord& record) {
   if (!record.document) return;
+  if (const int held = test_hooks::HeldSlide(); held >= 0 && record.document->HoldSlide(held, time))
+    test_hooks::Note(L"holding slide", held);
   record.document->FrameMove(time);
   IDirect3DDevice9* dev = device();
   if (!dev) return;

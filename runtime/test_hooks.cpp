@@ -7,8 +7,10 @@
 //   "hold-splash=MS" the document is read MS milliseconds after the splash is shown, so a
 //                    test sees the splash however fast the machine reads the document;
 //   "restore-throws" the application's restore of its device objects throws;
-// and ZV_TEST_HOOK_LOG names a file that receives one line per noted step, each starting
-// with the system tick count.
+// ZV_TEST_HOOK_LOG names a file that receives one line per noted step, each starting
+// with the system tick count; and ZV_TEST_SLIDE_FILE names a file holding a slide number:
+// the show goes to that slide (as if its fade-in were over) and stays there, and again
+// whenever the number changes, so that a test can look at each slide of a document in turn.
 #include "test_hooks.h"
 
 #include <windows.h>
@@ -31,6 +33,7 @@ struct Settings {
   long resetAfter = -1;
   long holdSplashMs = 0;
   std::wstring log;
+  std::wstring slideFile;
 };
 
 const Settings& Get() {
@@ -52,6 +55,9 @@ const Settings& Get() {
     wchar_t path[MAX_PATH] = {};
     const DWORD n = GetEnvironmentVariableW(L"ZV_TEST_HOOK_LOG", path, MAX_PATH);
     if (n > 0 && n < MAX_PATH) s.log = path;
+    wchar_t slide[MAX_PATH] = {};
+    const DWORD m = GetEnvironmentVariableW(L"ZV_TEST_SLIDE_FILE", slide, MAX_PATH);
+    if (m > 0 && m < MAX_PATH) s.slideFile = slide;
     return s;
   }();
   return settings;
@@ -114,6 +120,24 @@ void Presented(int unit) {
     swprintf(text, 48, L"presented show unit %d", unit);
     Note(text);
   }
+}
+
+int HeldSlide() {
+  static int held = -1;
+  static DWORD lastRead = 0;
+  static bool read = false;
+  const Settings& s = Get();
+  if (s.slideFile.empty()) return -1;
+  const DWORD now = GetTickCount();
+  if (read && now - lastRead < 100) return held;
+  read = true;
+  lastRead = now;
+  if (FILE* f = _wfopen(s.slideFile.c_str(), L"r")) {
+    int n = -1;
+    if (fscanf(f, "%d", &n) == 1 && n >= 0) held = n;
+    fclose(f);
+  }
+  return held;
 }
 
 bool Render(IDirect3DDevice9* device, float) {

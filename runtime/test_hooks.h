@@ -32,6 +32,9 @@ void BeforeRestore();
 void Presented(int unit);
 // Draws the frame itself when the test asks for plain frames; true when it did.
 bool Render(IDirect3DDevice9* device, float time);
+// The slide the test asks the show to hold, or -1: the number in the file that
+// ZV_TEST_SLIDE_FILE names, read again at most every 100 ms.
+int HeldSlide();
 // Notes a step with numbers after it ("device 0 1024 768").
 template <typename... Numbers>
 void Note(const wchar_t* what, Numbers... numbers) {
@@ -50,5 +53,6 @@ inline void BeforeDocumentLoad() {}
 inline void BeforeRestore() {}
 inline D3DPRESENT_PARAMETERS ResetParameters(const D3DPRESENT_PARAMETERS& real) { return real; }
 inline bool Render(IDirect3DDevice9*, float) { return false; }
+inline int HeldSlide() { return -1; }
 #endif
 }  // namespace test_hooks

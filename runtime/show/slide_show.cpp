@@ -18,10 +18,7 @@ KL_SlideContainer* KL_SlideShow_Light::currentSlide() const {
 void KL_SlideShow_Light::FrameMove(float t) {
   lastTime_ = t;
   if (slides_.empty()) return;
-  if (timings_.size() != slides_.size()) {
-    timings_.clear();
-    for (const auto& s : slides_) timings_.push_back(s ? s->Timing() : SlideTiming{});
-  }
+  CollectTimings();
   KL_SlideContainer* before = currentSlide();
   const SlideShowTimer::Step step = timer_.Advance(t, timings_);
   if (step.changed && before) before->SetSoundsActive(false);
@@ -33,6 +30,22 @@ void KL_SlideShow_Light::FrameMove(float t) {
   }
   overlay_.SetAlphas(step.overlayAlpha, step.overlayAlpha, step.overlayAlpha, step.overlayAlpha);
   if (KL_SlideContainer* slide = currentSlide()) slide->FrameMove(step.slideTime);
+}
+
+void KL_SlideShow_Light::CollectTimings() {
+  if (timings_.size() == slides_.size()) return;
+  timings_.clear();
+  for (const auto& s : slides_) timings_.push_back(s ? s->Timing() : SlideTiming{});
+}
+
+bool KL_SlideShow_Light::HoldSlide(int32_t index, float t) {
+  if (timer_.held() && timer_.current() == index) return false;
+  CollectTimings();
+  KL_SlideContainer* before = currentSlide();
+  if (!timer_.Hold(index, t, timings_)) return false;
+  if (before && before != currentSlide()) before->SetSoundsActive(false);
+  ActivateCurrentSlide();
+  return true;
 }
 
 void KL_SlideShow_Light::ActivateCurrentSlide() {

@@ -24,6 +24,9 @@ class KL_SlideShow_Light : public KL_IOF_Item {
   virtual void RestoreDeviceObjects();
   virtual void FrameMove(float time);
   virtual void ActivateCurrentSlide();
+  // Test builds: shows slide `index` from show time t and keeps it there (test_hooks).
+  // True when that changed the slide on screen (or held it for the first time).
+  bool HoldSlide(int32_t index, float t);
 
   std::vector<KL_SafePtr<KL_SlideContainer>>& slides() { return slides_; }
   Playlist& playlist() { return playlist_; }
@@ -32,6 +35,8 @@ class KL_SlideShow_Light : public KL_IOF_Item {
   const ColorQuad* overlay() const { return hasOverlay_ ? &overlay_ : nullptr; }
 
  private:
+  void CollectTimings();
+
   std::vector<KL_SafePtr<KL_SlideContainer>> slides_;
   Playlist playlist_;
   SlideShowTimer timer_;

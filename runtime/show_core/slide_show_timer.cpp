@@ -33,7 +33,8 @@ SlideShowTimer::Step SlideShowTimer::Advance(float t, std::span<const SlideTimin
     alpha_ = 0;
     step.started = true;
   } else if (count >= 2) {
-    const SlideTiming& slide = slides[static_cast<size_t>(current_)];
+    SlideTiming slide = slides[static_cast<size_t>(current_)];
+    if (held_) slide.mode = kSlideModeHold;
     const float l = t - slide_start_;
     if (slide.mode != kSlideModeHold && l > slide.fadeIn + slide.showTime + slide.fadeOut) {
       step.changed = true;
@@ -49,6 +50,17 @@ SlideShowTimer::Step SlideShowTimer::Advance(float t, std::span<const SlideTimin
   step.overlayAlpha = alpha_;
   step.slideTime = t - slide_start_;
   return step;
+}
+
+bool SlideShowTimer::Hold(int32_t index, float t, std::span<const SlideTiming> slides) {
+  const auto count = static_cast<int32_t>(slides.size());
+  if (index < 0 || index >= count) return false;
+  current_ = index;
+  next_ = index + 1 >= count ? 0 : index + 1;
+  slide_start_ = t - slides[static_cast<size_t>(index)].fadeIn;
+  alpha_ = 0;
+  held_ = true;
+  return true;
 }
 
 }  // namespace zv

@@ -38,17 +38,23 @@ class SlideShowTimer {
 
   // One frame at show time t (seconds since the run started).
   Step Advance(float t, std::span<const SlideTiming> slides);
+  // Makes slide `index` current from show time t, as if its fade-in were over, and keeps
+  // it: no later frame fades it out or changes slides (the test builds' slide hold).
+  // False, with nothing changed, when there is no such slide.
+  bool Hold(int32_t index, float t, std::span<const SlideTiming> slides);
 
   int32_t current() const { return current_; }
   int32_t nextIndex() const { return next_; }
   float slideStart() const { return slide_start_; }
   float overlayAlpha() const { return alpha_; }
+  bool held() const { return held_; }
 
  private:
   int32_t current_ = -1;
   int32_t next_ = 1;
   float slide_start_ = 0;
   float alpha_ = 0;
+  bool held_ = false;
 };
 
 }  // namespace zv

@@ -99,6 +99,31 @@ TEST(SlideShowTimer, HoldingSlideStaysAndNeverFadesOut) {
                      });
 }
 
+TEST(SlideShowTimer, AHeldSlideShowsAtOnceAndStaysWhateverItsTiming) {
+  const SlideTiming s{0, 1.0f, 2.0f, 1.0f};
+  const std::vector<SlideTiming> slides{s, s, s};
+  SlideShowTimer timer;
+  timer.Advance(0.0f, slides);
+  EXPECT_FALSE(timer.Hold(3, 1.0f, slides));  // no such slide: nothing changes
+  EXPECT_FALSE(timer.Hold(-1, 1.0f, slides));
+  EXPECT_EQ(timer.current(), 0);
+  EXPECT_FALSE(timer.held());
+  ASSERT_TRUE(timer.Hold(2, 1.0f, slides));
+  const SlideShowTimer::Step first = timer.Advance(1.0f, slides);
+  EXPECT_EQ(first.current, 2);
+  EXPECT_FALSE(first.changed);
+  EXPECT_NEAR(first.slideTime, 1.0f, 1e-6);  // as if its fade-in were over
+  EXPECT_NEAR(first.overlayAlpha, 0.0f, 1e-6);
+  for (const float t : {4.5f, 5.0f, 100.0f}) {
+    const SlideShowTimer::Step later = timer.Advance(t, slides);
+    EXPECT_EQ(later.current, 2) << t;
+    EXPECT_FALSE(later.changed) << t;
+    EXPECT_NEAR(later.overlayAlpha, 0.0f, 1e-6) << t;  // never fades out
+  }
+  ASSERT_TRUE(timer.Hold(0, 200.0f, slides));
+  EXPECT_EQ(timer.Advance(210.0f, slides).current, 0);
+}
+
 TEST(SlideShowTimer, OneSlideNeverChangesNorFades) {
   const SlideTiming s{0, 1.0f, 1.0f, 1.0f};
   Play({s}, {{0.0f, 0, false, 0.0f}, {2.5f, 0, false, 0.0f}, {1000.0f, 0, false, 0.0f}});
