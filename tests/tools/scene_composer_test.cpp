@@ -14,6 +14,7 @@
 #include "particles/core/air_brush.h"
 #include "sound/core/sound_records.h"
 #include "tools/compose/image_size.h"
+#include "tools/compose/picture_regions.h"
 #include "tools/compose/scene_composer.h"
 #include "tools/compose/scene_summary.h"
 
@@ -409,6 +410,22 @@ TEST(SceneDescription, ADescriptionThatIncludesItselfIsRefused) {
   SceneComposer c({}, files.Reader());
   EXPECT_FALSE(c.Add("/a.scene"));
   EXPECT_EQ(c.Error(), "/b.scene:1: /a.scene is being read already: descriptions include each other");
+}
+
+// ---- regions and picture sizes
+
+TEST(Regions, NamedRectanglesAreReadAndOtherLinesSkipped) {
+  const std::vector<PictureRegion> regions = ParseRegions(
+      "sky 0 0 1920 302\n\nnot a region\nbroken 1 2\nempty 5 5 5 9\nwaterfall 1353 433 1424 691\nlake 0 691 x 1080\n");
+  ASSERT_EQ(regions.size(), 2u);
+  EXPECT_EQ(regions[0].name, "sky");
+  const PictureRegion* water = FindRegion(regions, "waterfall");
+  ASSERT_NE(water, nullptr);
+  EXPECT_FLOAT_EQ(water->left, 1353);
+  EXPECT_FLOAT_EQ(water->top, 433);
+  EXPECT_FLOAT_EQ(water->right, 1424);
+  EXPECT_FLOAT_EQ(water->bottom, 691);
+  for (const char* skipped : {"lake", "broken", "empty"}) EXPECT_EQ(FindRegion(regions, skipped), nullptr);
 }
 
 // ---- picture sizes

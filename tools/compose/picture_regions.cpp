@@ -1,7 +1,5 @@
 #include "tools/compose/picture_regions.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace zv {
@@ -17,11 +15,6 @@ std::vector<PictureRegion> ParseRegions(const std::string& text) {
       regions.push_back(r);
   }
   return regions;
-}
-
-std::vector<PictureRegion> ReadRegionsFile(const std::string& path) {
-  std::ifstream in(path);
-  return ParseRegions(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 const PictureRegion* FindRegion(const std::vector<PictureRegion>& regions, const std::string& name) {

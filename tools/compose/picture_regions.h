@@ -1,5 +1,5 @@
-// The named rectangles of a demo picture ("name left top right bottom" lines, in picture
-// pixels, written by the picture's generator): where the composer places scene objects.
+// The named rectangles of a picture ("name left top right bottom" lines, in picture pixels,
+// written by the picture's generator): where scene descriptions place their objects.
 #pragma once
 
 #include <string>
@@ -14,8 +14,6 @@ struct PictureRegion {
 
 // Lines that do not parse, or whose rectangle is empty, are skipped.
 std::vector<PictureRegion> ParseRegions(const std::string& text);
-// The same from a file; an unreadable file gives no regions.
-std::vector<PictureRegion> ReadRegionsFile(const std::string& path);
 const PictureRegion* FindRegion(const std::vector<PictureRegion>& regions, const std::string& name);
 
 }  // namespace zv
