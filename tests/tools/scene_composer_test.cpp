@@ -320,6 +320,43 @@ TEST(SceneDescription, ScatterSpraysTheSamePointsInsideTheRectangleWithChannelsI
   EXPECT_EQ(c.Summaries()[0].objects[0].areas, (std::vector<Area>{{100, 200, 300, 260}}));
 }
 
+TEST(SceneDescription, FramesMakeOneAnimatedImageAndMasksArePaintedOverTheirRectangle) {
+  Files files = PictureFiles();
+  files.Add("/m/f0.png", PngHeader(32, 32)).Add("/m/f1.png", PngHeader(32, 32));
+  SceneComposer c({}, files.Reader());
+  ASSERT_TRUE(c.AddText("a.scene", std::string(kPicture) +
+                                       "frames glow.png 0.25 /m/f0.png /m/f1.png\nslide\npicture picture.png\n"
+                                       "mask {12345678-9ABC-DEF0-0102-030405060708} m.dds over 0 0 50% 50% feather 0\n"
+                                       "object KL_CustomAirBrush\nsprite_image = @glow.png\nobject KL_MoveFX\nmask_guid = @m.dds\n"))
+      << c.Error();
+  const DocResRecord& r = c.Resources();
+  ASSERT_EQ(r.images.size(), 2u);
+  EXPECT_EQ(r.images[1].name, u"glow.png");
+  ASSERT_EQ(r.images[1].records.size(), 2u);
+  EXPECT_EQ(r.images[1].records[1].Path(), u"f1.png");
+  ASSERT_EQ(r.delays.size(), 1u);
+  EXPECT_EQ(r.delays[0].stamp, r.images[1].stamp);
+  EXPECT_EQ(r.delays[0].seconds, (std::vector<float>{0.25f, 0.25f}));
+  auto* brush = dynamic_cast<KL_CustomAirBrush*>(c.Slides()[0]->objectDescriptions[0].get());
+  ASSERT_NE(brush, nullptr);
+  EXPECT_EQ(brush->sprite_image.Stamp(), r.images[1].stamp);
+
+  // The mask: a 256 x 256 DDS over the picture, opaque over its upper-left quarter only.
+  ASSERT_EQ(r.guidFiles.size(), 1u);
+  const FileBytes& dds = r.guidFiles[0].file;
+  ASSERT_EQ(dds.Size(), 128 + 256 * 256 * 4);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(dds.Data()), 4), "DDS ");
+  const auto alpha = [&](int x, int y) { return dds.Data()[128 + (y * 256 + x) * 4 + 3]; };
+  EXPECT_EQ(alpha(10, 10), 255);
+  EXPECT_EQ(alpha(127, 127), 255);
+  EXPECT_EQ(alpha(128, 10), 0);
+  EXPECT_EQ(alpha(10, 128), 0);
+  EXPECT_EQ(r.guidFiles[0].guid, *ParseBracedGuid(u"{12345678-9ABC-DEF0-0102-030405060708}"));
+  auto* move = dynamic_cast<KL_MoveFX*>(c.Slides()[0]->objectDescriptions[1].get());
+  ASSERT_NE(move, nullptr);
+  EXPECT_EQ(move->mask_key.guid, r.guidFiles[0].guid);
+}
+
 TEST(SceneDescription, SoundItemsAndTracksGoWhereThePlayerLooksForThem) {
   Files files = PictureFiles();
   files.Add("/m/tone.wav", std::vector<uint8_t>{9, 9}).Add("/m/song.mp3", std::vector<uint8_t>{8});
@@ -391,6 +428,9 @@ const Fault kFaults[] = {
     {"image picture.png /m/sprite.png\n", "4: 'picture.png' is declared otherwise at scene.scene:1"},
     {"include scene.scene\n", "4: scene.scene is being read already: descriptions include each other"},
     {"image x.png /m/none.png\n", "4: cannot read /m/none.png"},
+    {"frames x.png 0 /m/sprite.png\n", "4: a frame shows for more than 0 seconds"},
+    {"mask {12345678-9ABC-DEF0-0102-030405060708} m.dds over sky feather -1\n", "4: feather cannot be negative"},
+    {"mask nonsense m.dds /m/sprite.png\n", "4: 'nonsense' is no braced GUID"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, SceneDescriptionFault, testing::ValuesIn(kFaults));
 

@@ -14,6 +14,7 @@
 #include "render/core/camera.h"
 #include "sound/core/sound_records.h"
 #include "tools/compose/image_size.h"
+#include "tools/compose/mask_painter.h"
 #include "tools/compose/picture_regions.h"
 #include "tools/compose/point_scatter.h"
 
@@ -206,6 +207,7 @@ void SceneComposer::Execute(const Statement& s) {
   if (word == "include") return Include(s);
   if (word == "image" || word == "file") return Declare(s);
   if (word == "mask") return DeclareMask(s);
+  if (word == "frames") return DeclareFrames(s);
   if (word == "track") return DeclareTrack(s);
   if (word == "slide") return StartSlide(s);
   if (word == "picture") return SetPicture(s);
@@ -283,25 +285,77 @@ void SceneComposer::Declare(const Statement& s) {
 }
 
 void SceneComposer::DeclareMask(const Statement& s) {
-  if (s.words.size() != 4) s.Fail("mask takes a GUID, a name and a path");
+  if (s.words.size() < 4) s.Fail("mask takes a GUID, a name and a path, or 'over RECT [feather PX]'");
   const std::optional<Guid> guid = ParseBracedGuid(Widen(s.words[1]));
   if (!guid) s.Fail("'" + s.words[1] + "' is no braced GUID");
   const std::string& name = s.words[2];
   auto d = std::make_unique<Declared>();
   d->kind = Declared::kMask;
   d->where = s.where;
-  d->path = s.Path(3, "path");
   d->guid = *guid;
+  std::vector<uint8_t> bytes;
+  if (s.words[3] == "over") {
+    // Painted here from a rectangle of the slide's picture.
+    size_t end = s.words.size();
+    float feather = 16;
+    if (end >= 6 && s.words[end - 2] == "feather") {
+      feather = s.Number(end - 1, "feather");
+      if (feather < 0) s.Fail("feather cannot be negative");
+      end -= 2;
+    }
+    const Area a = ParseRect(s, s.words, 4, end - 4);
+    const SlideSummary& slide = summaries_.back();
+    if (slide.pictureWidth <= 0) s.Fail("a painted mask needs a slide picture of known size");
+    d->path = s.text;  // what it was painted from, to tell a second declaration apart
+    bytes = RectangleMaskDds(static_cast<float>(slide.pictureWidth), static_cast<float>(slide.pictureHeight), a.left,
+                             a.top, a.right, a.bottom, feather);
+  } else {
+    if (s.words.size() != 4) s.Fail("mask takes a GUID, a name and a path");
+    d->path = s.Path(3, "path");
+  }
   if (const auto before = declared_.find(name); before != declared_.end()) {
     const Declared& b = *before->second;
     if (b.kind != d->kind || b.path != d->path || !(b.guid == d->guid))
       s.Fail("'" + name + "' is declared otherwise at " + b.where);
     return;
   }
-  const std::vector<uint8_t> bytes = ReadBytes(s, d->path);
+  if (bytes.empty()) bytes = ReadBytes(s, d->path);
   DocResRecord::GuidFile file{d->guid, u"", true, FileBytes(Widen(name))};
   file.file.SetBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
   resources_.guidFiles.push_back(std::move(file));
+  declared_[name] = std::move(d);
+}
+
+void SceneComposer::DeclareFrames(const Statement& s) {
+  if (s.words.size() < 4) s.Fail("frames takes a name, the seconds each frame shows and the frames' paths");
+  const std::string& name = s.words[1];
+  const float seconds = s.Number(2, "seconds");
+  if (seconds <= 0) s.Fail("a frame shows for more than 0 seconds");
+  auto d = std::make_unique<Declared>();
+  d->kind = Declared::kImage;
+  d->where = s.where;
+  std::vector<std::string> paths;
+  for (size_t i = 3; i < s.words.size(); ++i) paths.push_back(s.Path(i, "frame"));
+  for (const std::string& p : paths) d->path += p + "\n";
+  if (const auto before = declared_.find(name); before != declared_.end()) {
+    const Declared& b = *before->second;
+    if (b.kind != d->kind || b.path != d->path) s.Fail("'" + name + "' is declared otherwise at " + b.where);
+    return;
+  }
+  d->stamp = kFirstStamp + declarations_++;
+  const std::u16string wide = Widen(name);
+  DocResRecord::Files entry{wide, d->stamp, {}};
+  DocResRecord::Delays delays{wide, d->stamp, {}};
+  for (const std::string& p : paths) {
+    const std::vector<uint8_t> bytes = ReadBytes(s, p);
+    if (!d->size) d->size = ImagePixelSize(bytes);
+    FileData record(Widen(std::filesystem::path(p).filename().string()));
+    record.SetBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    entry.records.push_back(std::move(record));
+    delays.seconds.push_back(seconds);
+  }
+  resources_.images.push_back(std::move(entry));
+  resources_.delays.push_back(std::move(delays));
   declared_[name] = std::move(d);
 }
 

@@ -12,7 +12,13 @@
 //                                  under the link NAME|stamp; a picture's regions file names
 //                                  its rectangles ("name left top right bottom" in pixels)
 //   file NAME PATH [stamp N]       embeds a stored file (compiled effects, sounds)
+//   frames NAME SECONDS PATH...    embeds an animated image: one record per frame, each shown
+//                                  SECONDS (sprites of the custom air brush)
 //   mask GUID NAME PATH            embeds a file kept under a GUID key (effect masks)
+//   mask GUID NAME over RECT [feather PX]
+//                                  the same, painted here: a mask over the slide's picture,
+//                                  opaque inside RECT and fading out over PX pixels (16)
+//                                  inside its edges
 //   track NAME PATH [STORED-PATH]  a music playlist item, embedded, with the path it names
 //                                  (default NAME)
 //   slide [NAME]                   starts a slide (default name "Slide <index>")
@@ -123,6 +129,7 @@ class SceneComposer {
   void Include(const Statement& s);
   void Declare(const Statement& s);
   void DeclareMask(const Statement& s);
+  void DeclareFrames(const Statement& s);
   void DeclareTrack(const Statement& s);
   void StartSlide(const Statement& s);
   void SetPicture(const Statement& s);
