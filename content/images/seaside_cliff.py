@@ -6,7 +6,8 @@
 A pale blue sky with a few clouds, the sea out to a far horizon with the sun glittering
 on it, and on the right a tall cliff with a grassy top from which a stream falls into the
 surf. --regions writes "name left top right bottom" lines in pixels: sky, sea, glitter
-(the sun's path on the water), cliff, cascade (the falling stream) and surf."""
+(the sun's path on the water), cliff, cascade (the falling stream), cascade_flow (the
+stream below its lip) and surf."""
 import argparse
 
 import numpy as np
@@ -113,6 +114,9 @@ def paint(w, h):
         "glitter": (int(w * (sun_x - 0.12)), horizon + 4, int(w * (sun_x + 0.12)), h),
         "cliff": (cliff_left, int(top.min()), w, surf_y),
         "cascade": (fall_c - fall_w, fall_top, fall_c + fall_w, surf_y),
+        # The falling water below its lip, where an effect may slide the water down
+        # without carrying the sky over the rim.
+        "cascade_flow": (fall_c - fall_w, fall_top + 40, fall_c + fall_w, surf_y),
         "surf": (cliff_left, surf_y - 40, w, h),
     }
     return np.clip(img, 0, 255).astype(np.uint8), regions

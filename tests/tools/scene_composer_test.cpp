@@ -15,6 +15,7 @@
 #include "sound/core/sound_records.h"
 #include "tools/compose/image_size.h"
 #include "tools/compose/picture_regions.h"
+#include "tools/compose/point_scatter.h"
 #include "tools/compose/scene_composer.h"
 #include "tools/compose/scene_summary.h"
 
@@ -355,6 +356,16 @@ TEST(SceneDescription, FramesMakeOneAnimatedImageAndMasksArePaintedOverTheirRect
   auto* move = dynamic_cast<KL_MoveFX*>(c.Slides()[0]->objectDescriptions[1].get());
   ASSERT_NE(move, nullptr);
   EXPECT_EQ(move->mask_key.guid, r.guidFiles[0].guid);
+}
+
+TEST(ScatterChannels, ByNameOrNumberAndNothingElse) {
+  struct Case {
+    const char* name;
+    std::optional<int> index;
+  } cases[] = {{"size", kChSize},         {"angle", kChAngle},          {"bling_scale", kChBlingScale},
+               {"bling_angle", kChBlingAngle}, {"channel0", 0},        {"channel9", 9},
+               {"channel10", std::nullopt}, {"channelx", std::nullopt}, {"sise", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(ChannelIndex(c.name), c.index) << c.name;
 }
 
 TEST(SceneDescription, SoundItemsAndTracksGoWhereThePlayerLooksForThem) {

@@ -12,10 +12,15 @@ std::optional<int> ChannelIndex(std::string_view name) {
     std::string_view name;
     int index;
   };
-  static constexpr Named kChannels[] = {
-      {"life", kChLife}, {"size", kChSize}, {"opacity", kChOpacity}, {"age", kChAge}, {"angle", kChAngle}};
+  static constexpr Named kChannels[] = {{"life", kChLife},   {"size", kChSize},
+                                        {"opacity", kChOpacity}, {"age", kChAge},
+                                        {"angle", kChAngle}, {"bling_scale", kChBlingScale},
+                                        {"bling_angle", kChBlingAngle}};
   for (const Named& c : kChannels)
     if (c.name == name) return c.index;
+  // Any channel by its number: "channel0" to "channel9".
+  if (name.size() == 8 && name.substr(0, 7) == "channel" && name[7] >= '0' && name[7] < '0' + kChannelCount)
+    return name[7] - '0';
   return std::nullopt;
 }
 

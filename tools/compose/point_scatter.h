@@ -24,7 +24,8 @@ struct ScatterSpec {
   std::vector<Channel> channels;  // drawn in this order after x and y
 };
 
-// The channel index of a name (life, size, opacity, age, angle).
+// The channel index of a name (life, size, opacity, age, angle, bling_scale, bling_angle,
+// or channel0 to channel9).
 std::optional<int> ChannelIndex(std::string_view name);
 
 // Adds the points to an object that holds sprayed points; false (nothing added) for any

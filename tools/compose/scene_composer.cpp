@@ -530,7 +530,8 @@ void SceneComposer::Scatter(const Statement& s) {
       spec.channels.push_back({*channel, s.Number(i + 1, "minimum"), s.Number(i + 2, "maximum")});
       i += 3;
     } else {
-      s.Fail("unknown scatter option '" + key + "' (seed, fade, life, size, opacity, age, angle)");
+      s.Fail("unknown scatter option '" + key + "' (seed, fade, or a channel: life, size, opacity, age, angle, "
+             "bling_scale, bling_angle, channel0 to channel9)");
     }
   }
   if (!ScatterPoints(*object_, spec)) s.Fail(objectTag_ + " holds no sprayed points");

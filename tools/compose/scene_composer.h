@@ -36,7 +36,8 @@
 //                                  sprays COUNT points over RECT (objects with sprayed
 //                                  points): x uniform, y = top + u^F * height (F > 1 thins
 //                                  them towards the bottom), then each CHANNEL (life, size,
-//                                  opacity, age, angle) uniform in MIN..MAX, drawn in that
+//                                  opacity, age, angle, bling_scale, bling_angle, or
+//                                  channel0 to channel9) uniform in MIN..MAX, drawn in that
 //                                  order from the C runtime's generator seeded with N
 //
 // Paths are relative to the description that names them; ${NAME} anywhere in a line is the
