@@ -182,6 +182,12 @@ class Session:
                        check=True, stderr=subprocess.DEVNULL)
         return path
 
+    def grab(self):
+        """The screen as a PIL image, read straight from the X server: several times faster
+        than a screenshot file, for tests that look at many frames."""
+        from PIL import ImageGrab
+        return ImageGrab.grab(xdisplay=f":{self.display}")
+
     def xdotool(self, *args: str, check: bool = True) -> str:
         result = subprocess.run(["xdotool", *args], env={**os.environ, "DISPLAY": f":{self.display}"},
                                 capture_output=True, text=True)

@@ -42,8 +42,12 @@ MARGIN = 24
 # Away from the objects the screen is the picture as Wine's decoder and the device's
 # filtering draw it: close to the test's own resampling of the picture, not equal to it.
 BARE_PICTURE_DIFFERENCE = 14
-SHOTS_PER_SLIDE = 3
-SHOT_INTERVAL = 0.45
+# Screenshots of a slide: at least this many, a little apart, and more while its objects
+# have not yet been seen to move (a loaded machine can draw a frame a second), for at most
+# ANIMATION_WAIT seconds.
+LEAST_SHOTS = 3
+SHOT_INTERVAL = 0.3
+ANIMATION_WAIT = 6.0
 
 
 def rgb(image: Image.Image) -> np.ndarray:
@@ -91,14 +95,21 @@ class Look:
     def __init__(self, slide):
         self.slide = slide
         self.shots: list[np.ndarray] = []
+        self.changed = np.zeros((SCREEN_H, SCREEN_W), dtype=bool)  # where a later shot differs from the first
         self.frame = None
         self.problem = ""
 
+    def add(self, shot: np.ndarray) -> None:
+        if self.shots:
+            self.changed |= np.abs(shot - self.shots[0]).sum(axis=2) > CHANGE
+        self.shots.append(shot)
+
+    def animates(self) -> bool:
+        return int(self.changed[self.frame.inside].sum()) > self.frame.least_movement()
+
 
 def screenshot(session) -> np.ndarray:
-    path = Path(tempfile.mkdtemp(prefix="zv-gallery-shot-")) / "shot.png"
-    session.screenshot(path)
-    return rgb(Image.open(path))
+    return rgb(session.grab())
 
 
 class Frame:
@@ -111,6 +122,10 @@ class Frame:
         self.inside = area_mask(areas, self.scale, self.ox, self.oy, 0) if areas else full
         self.outside = ~area_mask(areas, self.scale, self.ox, self.oy, MARGIN) if areas else ~full
         self.bare = bare_picture(slide["picture_file"], self.scale, self.ox, self.oy)
+
+    def least_movement(self) -> int:
+        """Changed pixels inside the areas that count as the slide animating."""
+        return max(20, int(self.inside.sum()) // 2000)
 
     def bare_difference(self, shot: np.ndarray) -> float:
         """How far the screen is from the bare picture away from the objects (0 when they
@@ -148,10 +163,12 @@ def look_at(slides, looks: dict, errors: list) -> None:
                     time.sleep(0.2)
                     shot = screenshot(s)
                 time.sleep(0.3)  # its objects' first frames
-                for k in range(SHOTS_PER_SLIDE):
-                    if k:
-                        time.sleep(SHOT_INTERVAL)
-                    look.shots.append(screenshot(s))
+                started = time.monotonic()
+                look.add(screenshot(s))
+                while len(look.shots) < LEAST_SHOTS or (
+                        not look.animates() and time.monotonic() - started < ANIMATION_WAIT):
+                    time.sleep(SHOT_INTERVAL)
+                    look.add(screenshot(s))
                 Image.fromarray(look.shots[0].astype(np.uint8)).save(SHOTS / shot_name(slide["index"], slide["name"]))
                 if any(step.startswith("error box") for step in log.steps()):
                     look.problem = "the error box appeared"
@@ -194,18 +211,14 @@ class Gallery(unittest.TestCase):
         self.assertIsNotNone(look, "the slide was never shown")
         self.assertEqual(look.problem, "")
         self.assertEqual(slide["camera"], "still", "a gallery slide keeps its camera still")
-        self.assertEqual(len(look.shots), SHOTS_PER_SLIDE)
         frame = look.frame
+        self.assertGreaterEqual(len(look.shots), LEAST_SHOTS)
         self.assertLess(frame.bare_difference(look.shots[0]), BARE_PICTURE_DIFFERENCE,
                         "away from its objects the screen is not the bare picture")
-        changed = np.zeros((SCREEN_H, SCREEN_W), dtype=bool)
-        for later in look.shots[1:]:
-            changed |= np.abs(later - look.shots[0]).sum(axis=2) > CHANGE
-        moving = int(changed[frame.inside].sum())
-        self.assertGreater(moving, max(20, int(frame.inside.sum()) // 2000),
-                           "the slide does not animate inside its objects' areas")
-        self.assertEqual(int(changed[frame.outside].sum()), 0,
-                         f"{int(changed[frame.outside].sum())} pixels changed outside its objects' areas")
+        self.assertTrue(look.animates(),
+                        f"the slide does not animate inside its objects' areas in {len(look.shots)} screenshots")
+        outside = int(look.changed[frame.outside].sum())
+        self.assertEqual(outside, 0, f"{outside} pixels changed outside its objects' areas")
 
 
 if __name__ == "__main__":
