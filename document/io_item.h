@@ -30,6 +30,8 @@ class KL_IOF_Item {
   virtual ~KL_IOF_Item() = default;
   // Writes the object's whole level chain.
   virtual void Write(WriteContext& ctx) const = 0;
+  // The tag of the most derived stored level (its class name); empty for hand-written levels.
+  virtual std::u16string_view Tag() const { return {}; }
 
   // Stored fields by their short names, for the composer and tests; a class whose levels
   // list their fields (stored_level.h) answers for the whole chain, own level first.

@@ -98,6 +98,7 @@ class StoredLevel : public stored_detail::CloneLevel<Self, Base> {
   }
 
   void Write(WriteContext& ctx) const override { static_cast<const Self&>(*this).WriteLevel(ctx); }
+  std::u16string_view Tag() const override { return Self::kTag; }
 
   bool SetField(std::string_view name, std::string_view text) override {
     Self& self = static_cast<Self&>(*this);

@@ -1,7 +1,7 @@
 // KL_ParticlesObj: the run-time object of every particle generator. It owns the
-// generator's clone and its quad layers (in vertex buffers), takes the generator's
-// textures, effect and off-screen target from the current resource manager once, and
-// forwards each frame's time and drawing to the generator.
+// generator's clone and its quad layers (in vertex buffers), takes what the generator
+// declared (its textures, effect and off-screen target) from the current resource manager
+// once, and forwards each frame's time and drawing to the generator.
 //
 // Device loss: the layers live in the managed pool and the effect and the off-screen
 // target belong to the resource manager, whose release and restore passes reach them; a
@@ -11,19 +11,17 @@
 #include <memory>
 #include <vector>
 
-#include "particles/buffer_quad_layers.h"
 #include "particles/core/particle_generator.h"
-#include "particles/device_generator_target.h"
+#include "render/buffer_quad_layers.h"
+#include "render/loaded_resources.h"
 #include "render/render_obj.h"
 
 namespace zv {
 
-class KL_TexParticleGenerator;
-
 class KL_ParticlesObj final : public KL_ABObj {
  public:
-  // Takes the clone; prepares it at once (its layers, its start processes and, for a
-  // textured generator, its resources).
+  // Takes the clone; prepares it at once (what it declared, its layers and its start
+  // processes).
   explicit KL_ParticlesObj(std::unique_ptr<KL_ParticleGenerator> generator);
 
   void Render(KL_ABRender& renderer) override;
@@ -37,17 +35,15 @@ class KL_ParticlesObj final : public KL_ABObj {
 
   KL_ParticleGenerator& generator() const { return *generator_; }
   const BufferQuadLayers& layers() const { return layers_; }
-  const GeneratorResources& resources() const { return resources_; }
+  const LoadedResources& resources() const { return resources_; }
 
  private:
-  void TakeResources(KL_TexParticleGenerator& textured);
-
   KL_ParticleGenerator* generator_;  // the clone, owned by the KL_ABObj part
   BufferQuadLayers layers_;
-  GeneratorResources resources_;
+  LoadedResources resources_;
 };
 
 // Makes every generator description create a KL_ParticlesObj (program start-up, tests).
-void InstallParticlesObjFactory();
+void InstallParticleRuntime();
 
 }  // namespace zv

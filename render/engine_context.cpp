@@ -40,7 +40,7 @@ void SetEngineContext(const RenderUnitBinding& unit, IDirect3DDevice9* device) {
   if (unit.resourceManager) MakeResourceManagerCurrent(unit.resourceManager, unit.losableRegistry);
 }
 
-void MakeResourceManagerCurrent(KL_DocResManager* manager, MRV_DocResManager* registry) {
+void MakeResourceManagerCurrent(DocumentResources* manager, MRV_DocResManager* registry) {
   Engine().resourceManager = manager;
   Engine().losableRegistry = registry;
 }

@@ -16,7 +16,7 @@
 namespace zv {
 
 class PictureView;
-class KL_DocResManager;
+class DocumentResources;
 class MRV_DocResManager;
 class MRV_RenderObj;
 
@@ -28,7 +28,7 @@ struct EngineContext {
   // The same view under the two names the picture code and the draw code read.
   PictureView* pictureView = nullptr;
   PictureView* drawView = nullptr;
-  KL_DocResManager* resourceManager = nullptr;
+  DocumentResources* resourceManager = nullptr;  // the current document's
   MRV_DocResManager* losableRegistry = nullptr;
 };
 
@@ -37,14 +37,14 @@ EngineContext& Engine();
 // What a render unit contributes to the context (its per-screen record's objects).
 struct RenderUnitBinding {
   PictureView* pictureView = nullptr;
-  KL_DocResManager* resourceManager = nullptr;  // null until the unit's document is loaded
+  DocumentResources* resourceManager = nullptr;  // null until the unit's document is loaded
   MRV_DocResManager* losableRegistry = nullptr;
 };
 
 // Makes the unit current. A unit without a document leaves the previous manager current.
 void SetEngineContext(const RenderUnitBinding& unit, IDirect3DDevice9* device);
 // The document load makes its freshly read manager current at once.
-void MakeResourceManagerCurrent(KL_DocResManager* manager, MRV_DocResManager* registry);
+void MakeResourceManagerCurrent(DocumentResources* manager, MRV_DocResManager* registry);
 
 // Description of back buffer 0 / render target 0 of the current device; zeroed when
 // there is no device.

@@ -12,17 +12,6 @@
 
 namespace zv {
 
-namespace DX_V {
-// Position, normal and one texture coordinate pair: 32 bytes, the layout meshes load in.
-struct PNT {
-  float x, y, z;
-  float nx, ny, nz;
-  float u, v;
-  static constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
-};
-static_assert(sizeof(PNT) == 32);
-}  // namespace DX_V
-
 // The index count of a mesh is its face count, kept in indexedPrimitiveCount.
 struct MeshInstance : KL_IndexedMesh<DX_V::PNT> {
   MeshInstance() { primitiveType = D3DPT_TRIANGLELIST; }

@@ -11,27 +11,9 @@
 #include "render/core/transform_node.h"
 #include "render/d3d_helpers.h"
 #include "render/engine_context.h"
+#include "render/vertex_types.h"
 
 namespace zv {
-
-namespace DX_V {
-// Position, diffuse colour (ARGB) and one texture coordinate pair: 24 bytes.
-struct PCT {
-  float x, y, z;
-  D3DCOLOR color;
-  float u, v;
-  static constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-};
-static_assert(sizeof(PCT) == 24);
-
-// Position and diffuse colour: 16 bytes.
-struct PC {
-  float x, y, z;
-  D3DCOLOR color;
-  static constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
-};
-static_assert(sizeof(PC) == 16);
-}  // namespace DX_V
 
 // A copy shares the buffers (a reference is added) and copies the counts.
 template <class V>

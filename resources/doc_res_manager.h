@@ -21,6 +21,7 @@
 #include "document/io_item.h"
 #include "render/core/link_keys.h"
 #include "render/core/resource_keys.h"
+#include "render/document_resources.h"
 #include "render/losable.h"
 #include "render/render_target_pair.h"
 #include "render/texture_set.h"
@@ -52,7 +53,8 @@ class MRV_DocResManagerTmp {
 
 class KL_DocResManager final : public KL_IOF_Item,
                                public MRV_DocResManagerTmp,
-                               public MRV_DocResManager {
+                               public MRV_DocResManager,
+                               public DocumentResources {
  public:
   static constexpr char16_t kTag[] = u"KL_DocResManager";
   static constexpr int32_t kVersion = 4;
@@ -81,21 +83,21 @@ class KL_DocResManager final : public KL_IOF_Item,
 
   // The link's set: embedded images come from ReadBody, a module's (".dll" or empty path)
   // is made here; any other link not embedded gives an empty set, nothing read from disk.
-  TextureSet& GetTextureSet(const KL_FileLink3& link);
+  TextureSet& GetTextureSet(const KL_FileLink3& link) override;
   std::vector<TextureSet*> GetTextureSets(const std::vector<const KL_FileLink3*>& links);
   // A module's "KLR" resource holding delays and one file record per frame.
-  TextureSet& GetResourceTextureSet(const KL_FileLink3& link);
+  TextureSet& GetResourceTextureSet(const KL_FileLink3& link) override;
   std::vector<TextureSet*> GetResourceTextureSets(const std::vector<const KL_FileLink3*>& links);
   // The link's X mesh; an empty record (vertex count 0) is tried again next time.
-  const MeshRecord& GetMesh(const KL_FileLink3& link, uint32_t vertexSize);
+  const MeshRecord& GetMesh(const KL_FileLink3& link, uint32_t vertexSize) override;
   // The compiled effect: the module's RCDATA resource with the link's number, when the
   // module is there, wins over the embedded bytes. Null when none can be made (tried
   // again next time).
-  ComPtr<ID3DXEffect> GetEffect(const KL_FileLink3& link);
+  ComPtr<ID3DXEffect> GetEffect(const KL_FileLink3& link) override;
   // The 512 x 512 pair under the key, filled from the GUID texture stored for it.
-  RenderTargetPair* GetRenderTarget(const GuidKey& key);
+  RenderTargetPair* GetRenderTarget(const GuidKey& key) override;
   // The link's first file record (loaded from its module for ".dll"); null when none.
-  const FileData* GetFileRecord(const KL_FileLink3& link);
+  const FileData* GetFileRecord(const KL_FileLink3& link) override;
 
   KL_FileLink3 AddImage(const FileData& record);
   KL_FileLink3 AddAnimatedImage(const std::vector<FileData>& frames, const std::vector<float>& delays);
@@ -105,7 +107,7 @@ class KL_DocResManager final : public KL_IOF_Item,
   void LoadFileData(const KL_FileLink3& link, std::vector<FrameRecord>* frames) override;
 
   // Restore pass: losable objects, effects, then the GUID render targets refilled.
-  void RestoreDeviceObjects();
+  void RestoreDeviceObjects() override;
   // Release pass: losable objects, effects, then the GUID render targets' textures.
   void InvalidateDeviceObjects();
 
@@ -114,7 +116,7 @@ class KL_DocResManager final : public KL_IOF_Item,
   const std::vector<FileData>* FileRecords(const LinkKey& key) const;
   const std::vector<FileData>* StoredFileRecords(const LinkKey& key) const;
   const std::vector<float>* FrameDelays(const LinkKey& key) const;
-  IDirect3DTexture9* GuidTexture(const GuidKey& key) const;
+  IDirect3DTexture9* GuidTexture(const GuidKey& key) const override;
 
  private:
   using RecordMap = std::map<LinkKey, std::vector<FileData>>;

@@ -11,19 +11,9 @@
 
 #include "render/core/matrix.h"
 #include "render/d3d_helpers.h"
+#include "render/mesh_record.h"
 
 namespace zv {
-
-struct MeshRecord {
-  ComPtr<IDirect3DVertexBuffer9> vertexBuffer;
-  ComPtr<IDirect3DIndexBuffer9> indexBuffer;
-  uint32_t vertexCount = 0;
-  uint32_t faceCount = 0;
-  float radius = 0;
-  Vec3 centre;
-
-  bool empty() const { return vertexCount == 0; }
-};
 
 // Position, normal and one texture pair: the layout the meshes are converted to.
 inline constexpr DWORD kMeshFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;

@@ -1,7 +1,7 @@
 #include "sound/wav_item.h"
 
 #include "render/engine_context.h"
-#include "resources/doc_res_manager.h"
+#include "render/document_resources.h"
 #include "sound/core/sound_levels.h"
 #include "sound/core/sound_records.h"
 #include "sound/sound_device.h"
@@ -26,7 +26,7 @@ void KL_WAV_Constructor::GetPreview(PreviewInfo* out, int start) const {
 }
 
 void KL_WAV_Constructor::Parse() {
-  KL_DocResManager* resources = Engine().resourceManager;
+  DocumentResources* resources = Engine().resourceManager;
   const FileData* record = resources ? resources->GetFileRecord(file) : nullptr;
   if (!record || !record->Data() || record->Size() <= 0) return;
   WaveSound sound;

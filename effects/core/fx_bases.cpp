@@ -7,8 +7,6 @@
 namespace zv {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 Vec3 PictureCentre() {
   float w = 0, h = 0;
   if (auto size = EngineHooks().picture_view_size) size(&w, &h);

@@ -6,14 +6,6 @@
 #include "render/core/noise.h"
 
 namespace zv {
-namespace {
-
-BrushObjFactory g_brush_factory = nullptr;
-
-}  // namespace
-
-void SetBrushObjFactory(BrushObjFactory factory) { g_brush_factory = factory; }
-
 float TimeLineValue(const MRV_RenderObjData& data) {
   const MRV_Timing* line = data.timing.TimeLine();
   return line ? line->GetValue() : 1.0f;
@@ -39,10 +31,7 @@ void KL_FX_Constructor::AddCoveredRect(std::vector<CoveredRect>* list) const {
   list->push_back({a.x, a.y, d.x - a.x, d.y - a.y});
 }
 
-MRV_RenderObj* KL_FX_Constructor::CreateRuntimeObject() {
-  if (!g_brush_factory) return nullptr;
-  return g_brush_factory(Clone());
-}
+MRV_RenderObj* KL_FX_Constructor::CreateRuntimeObject() { return RuntimeFactory<KL_FX_Constructor>::Create(*this); }
 
 void KL_FX_Constructor::NewMaskKey() { mask_key = MaskKey{NewGuid(), u"", true}; }
 
@@ -52,6 +41,13 @@ bool KL_FX_Constructor::PlaceOnView(const FxPlacement& placement) {
   was_placed_ = true;
   OnPlaced();
   return true;
+}
+
+// A document that stores no mask for the key leaves the mask null: the effect shows
+// wherever it draws.
+void KL_FX_Constructor::DeclareResources(ResourceList& list) {
+  list.Effect(effect_link);
+  list.GuidImage("Mask", mask_key.Key());
 }
 
 void KL_FX_Constructor::Advance(float t) { speed.Advance(t); }
@@ -89,26 +85,26 @@ void KL_FX_Constructor::CommonScale(float w, float h, float out[4]) const {
   out[3] = s;
 }
 
-void KL_FX_Constructor::RenderFull(FxDrawTarget& target) const {
+void KL_FX_Constructor::RenderFull(DrawTarget& target) const {
   target.SetTechnique(MainTechnique());
   float s[2];
   FullScale(target.PictureWidth(), target.PictureHeight(), s);
   target.SetFloatArray("Scale", s, 2);
-  target.SetTexture("Mask", FxTexture::Mask);
-  target.SetTexture("Background", FxTexture::Background);
+  target.BindImage("Mask");
+  target.SetTexture("Background", TextureRef::Background());
   target.DrawPictureQuad();
 }
 
-void KL_FX_Constructor::SetCommonParams(FxDrawTarget& target) const {
+void KL_FX_Constructor::SetCommonParams(DrawTarget& target) const {
   float s[4];
   CommonScale(target.PictureWidth(), target.PictureHeight(), s);
   target.SetFloatArray("Scale", s, 4);
-  target.SetTexture("Mask", FxTexture::Mask);
-  target.SetTexture("Background", FxTexture::Background);
+  target.BindImage("Mask");
+  target.SetTexture("Background", TextureRef::Background());
   target.SetTechnique(MainTechnique());
 }
 
-void KL_FX_Constructor::DrawCovered(FxDrawTarget& target) const {
+void KL_FX_Constructor::DrawCovered(DrawTarget& target) const {
   if (background_mode.Get() == 0) {
     target.SetTechnique("Main");
     target.DrawGrid();

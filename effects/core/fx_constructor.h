@@ -3,8 +3,8 @@
 // background mode and the key of the mask painted for it.
 //
 // Device objects (the compiled effect, the mask texture, the grid buffers) belong to the
-// drawing layer, which builds the run-time object through the factory installed with
-// SetBrushObjFactory and sets the values computed here on the effect by name.
+// drawing layer, which builds the run-time object through the family's RuntimeFactory and
+// sets the values computed here on the effect by name.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,11 @@
 #include "document/file_link.h"
 #include "document/guid.h"
 #include "document/media_params.h"
+#include "document/runtime_factory.h"
 #include "document/stored_level.h"
-#include "effects/core/fx_draw_target.h"
+#include "render/core/declared_resources.h"
+#include "render/core/draw_target.h"
+#include "render/core/resource_keys.h"
 
 namespace zv {
 
@@ -26,6 +29,7 @@ struct MaskKey {
   std::u16string name;
   bool flag = true;
   friend bool operator==(const MaskKey&, const MaskKey&) = default;
+  GuidKey Key() const { return GuidKey{guid.Bytes(), name, flag}; }
 };
 
 // The module whose numbered effects and images the effect classes link to.
@@ -33,12 +37,6 @@ inline constexpr char16_t kCommonResourceModule[] = u"common_res.dll";
 
 // The current value of the description's time line (1 without one).
 float TimeLineValue(const MRV_RenderObjData& data);
-
-class KL_FX_Constructor;
-// Makes the run-time object around a clone (which it then owns); installed by the
-// drawing layer. Without one no run-time object is made.
-using BrushObjFactory = MRV_RenderObj* (*)(KL_FX_Constructor* clone);
-void SetBrushObjFactory(BrushObjFactory factory);
 
 // The sizes an effect is placed against: the picture as the current picture view holds it,
 // and as the screen viewport publishes it for the fitted picture. Zero where there is none.
@@ -79,16 +77,22 @@ class KL_FX_Constructor : public StoredLevel<KL_FX_Constructor, KL_ABObj_Constru
   virtual void Advance(float t);
   virtual bool UsesBackground() const { return background_mode.Get() != 0; }
   // Sets the effect's values and draws; each effect class supplies it.
-  virtual void Render(FxDrawTarget& target) = 0;
+  virtual void Render(DrawTarget& target) = 0;
   virtual KL_FX_Constructor* Clone() const = 0;
 
   // What the drawing layer asks of each class when it sets the run-time object up.
+  // What the effect samples: the effect link and "Mask" (the texture kept under the mask
+  // key); a class adds its images after calling this.
+  virtual void DeclareResources(ResourceList& list);
+  // What was loaded for the declared images, before PrepareRuntime.
+  virtual void TakeResourceFacts(const ResourceFacts& facts) {}
   // The device-free part of that set-up (per-class state sized from the stored values).
   virtual void PrepareRuntime() {}
   // Cells per side of the grid over the covered area; 0: the class draws no grid.
   virtual uint32_t GridCells() const { return 0; }
-  // An image the effect samples beside the mask and the background (null: none).
-  virtual const KL_FileLink3* SampledImage() const { return nullptr; }
+  // The grid's texture coordinates at the covered area's four corners (u, v each, in the
+  // corners' order); false: the picture fractions of the corners' positions.
+  virtual bool GridTextureCorners(float uv[4][2]) const { return false; }
 
   // Places the description against the sizes of the current view. The run-time object runs
   // it when it sets the effect up and before each draw, so that a restore or another view
@@ -101,9 +105,9 @@ class KL_FX_Constructor : public StoredLevel<KL_FX_Constructor, KL_ABObj_Constru
   // over the whole picture. SetCommonParams: the four-value "Scale", "Mask", "Background"
   // and the technique, no drawing. DrawCovered: "Main" on the grid without a background,
   // else "MainFX" over the whole picture.
-  void RenderFull(FxDrawTarget& target) const;
-  void SetCommonParams(FxDrawTarget& target) const;
-  void DrawCovered(FxDrawTarget& target) const;
+  void RenderFull(DrawTarget& target) const;
+  void SetCommonParams(DrawTarget& target) const;
+  void DrawCovered(DrawTarget& target) const;
 
   // A shape value of the effect time (triangle, sine, noise; 0 for other kinds).
   float Wave(int32_t kind) const;

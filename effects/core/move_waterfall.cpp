@@ -31,7 +31,7 @@ void KL_MoveFX::Advance(float t) {
   offset_[1] = -v * Direction().y * e;
 }
 
-void KL_MoveFX::Render(FxDrawTarget& target) {
+void KL_MoveFX::Render(DrawTarget& target) {
   target.SetFloatArray("Direction", offset_, 2);
   RenderFull(target);
 }
@@ -76,12 +76,17 @@ void KL_WaterfallFX::Advance(float t) {
   noise_shift_[1] = -dy * 0.1f * time / s;
 }
 
-void KL_WaterfallFX::Render(FxDrawTarget& target) {
-  target.SetTexture("Mask", FxTexture::Mask);
-  target.SetTexture("Background", FxTexture::Background);
+void KL_WaterfallFX::DeclareResources(ResourceList& list) {
+  KL_DirectionBased::DeclareResources(list);
+  list.Image("NoiseMap", noise_image);
+}
+
+void KL_WaterfallFX::Render(DrawTarget& target) {
+  target.BindImage("Mask");
+  target.SetTexture("Background", TextureRef::Background());
   if (hidden.Get() != 0) return;
   if (HasNoisePass()) {
-    target.SetTexture("NoiseMap", FxTexture::NoiseMap);
+    target.BindImage("NoiseMap");
     target.SetTechnique("Noise");
     target.SetFloatArray("noise_shift", noise_shift_, 2);
     float bump[2];

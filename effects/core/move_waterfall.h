@@ -27,7 +27,7 @@ class KL_MoveFX : public StoredLevel<KL_MoveFX, KL_DirectionBased> {
 
   void Advance(float t) override;
   // "Direction", then the whole picture.
-  void Render(FxDrawTarget& target) override;
+  void Render(DrawTarget& target) override;
 
   // "Direction".
   const float* Offset() const { return offset_; }
@@ -71,11 +71,11 @@ class KL_WaterfallFX : public StoredLevel<KL_WaterfallFX, KL_DirectionBased> {
   void PrepareRuntime() override { PrepareLayers(); }
   uint32_t GridCells() const override { return 2; }
   // "NoiseMap": the current frame of the noise image.
-  const KL_FileLink3* SampledImage() const override { return &noise_image; }
+  void DeclareResources(ResourceList& list) override;
   void Advance(float t) override;
   // "Mask" and "Background"; unless hidden, the noise pass (when it has an amplitude) and
   // one colour-wave pass per layer, all on the grid.
-  void Render(FxDrawTarget& target) override;
+  void Render(DrawTarget& target) override;
 
   const std::vector<WaterfallLayer>& Layers() const { return layers_; }
   const float* NoiseShift() const { return noise_shift_; }  // "noise_shift"

@@ -19,9 +19,9 @@ void KL_AirBrush::PrepareRuntime(QuadLayers* layers) {
   layers->SetQuadCount(0, 0);
 }
 
-void KL_AirBrush::Render(GeneratorDrawTarget& target, const QuadLayers& layers) {
+void KL_AirBrush::Render(DrawTarget& target, const QuadLayers& layers) {
   if (target.TextureCount() == 0) return;
-  RenderSingleLayer(target, layers, {GeneratorTexture::Layer, 0});
+  RenderSingleLayer(target, layers, TextureRef::Image(0));
 }
 
 void KL_AirBrush::FillPointQuads(QuadLayers* layers) const {
@@ -161,7 +161,7 @@ void KL_Bling::Update(float t, QuadLayers* layers) {
   layers->UnlockLayer(1);
 }
 
-void KL_Bling::Render(GeneratorDrawTarget& target, const QuadLayers& layers) {
+void KL_Bling::Render(DrawTarget& target, const QuadLayers& layers) {
   if (target.TextureCount() < 2 || layers.LayerCount() < 2) return;
   RenderLayers(target, layers, 1);
   Composite(target);
@@ -172,6 +172,20 @@ void KL_Bling::Render(GeneratorDrawTarget& target, const QuadLayers& layers) {
 KL_CustomAirBrush::KL_CustomAirBrush() {
   animation_speed.Assign(0);
   animation_speed.SetScale(0.01f, 0.0f);
+}
+
+void KL_CustomAirBrush::DeclareResources(ResourceList& list) {
+  KL_AirBrush::DeclareResources(list);
+  sprite_image_ = list.Image("", sprite_image, ImageUse::kAnimatedSet);
+}
+
+void KL_CustomAirBrush::TakeResourceFacts(const ResourceFacts& facts) {
+  const ImageFacts& sprite = facts.Image(sprite_image_);
+  sprite_delays_.clear();
+  sprite_aspect_ = 1.0f;
+  if (sprite.frames == 0) return;
+  sprite_delays_ = sprite.delays.empty() ? std::vector<float>{0.0f} : sprite.delays;
+  sprite_aspect_ = sprite.aspect;
 }
 
 void KL_CustomAirBrush::PrepareSprite(QuadLayers* layers, std::vector<float> frameDelays, float spriteAspect) {
@@ -193,9 +207,9 @@ void KL_CustomAirBrush::Update(float t, QuadLayers*) {
   }
 }
 
-void KL_CustomAirBrush::Render(GeneratorDrawTarget& target, const QuadLayers& layers) {
+void KL_CustomAirBrush::Render(DrawTarget& target, const QuadLayers& layers) {
   if (frame_delays_.empty()) return;
-  RenderSingleLayer(target, layers, {GeneratorTexture::SpriteFrame, current_frame_});
+  RenderSingleLayer(target, layers, TextureRef::Frame(sprite_image_, current_frame_));
 }
 
 // ---- twinkling stars ----

@@ -29,7 +29,7 @@ class KL_AirBrush : public StoredLevel<KL_AirBrush, KL_TexParticleGenerator> {
   bool YesNoQuery() const override { return false; }
   void Update(float, QuadLayers*) override {}
   // Layer 0 with the first image; nothing without one.
-  void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
+  void Render(DrawTarget& target, const QuadLayers& layers) override;
   void PrepareRuntime(QuadLayers* layers) override;
   // Authoring side: a sprayed point at `at`.
   void AddPoint(Vec3 at) { points.emplace_back(at); }
@@ -66,7 +66,7 @@ class KL_Bling : public StoredLevel<KL_Bling, KL_AirBrush> {
   void PrepareRuntime(QuadLayers* layers) override;
   void Update(float t, QuadLayers* layers) override;
   // Both layers with their own images, then the composite; nothing with fewer than two.
-  void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
+  void Render(DrawTarget& target, const QuadLayers& layers) override;
 
   // A flash of rise + fall seconds on the point's size; returns its length. A flash of no
   // length gives the point no processes: it stays at rest instead of restarting each frame.
@@ -91,11 +91,17 @@ class KL_CustomAirBrush : public StoredLevel<KL_CustomAirBrush, KL_AirBrush> {
   KL_CustomAirBrush();
   KL_CustomAirBrush(const KL_CustomAirBrush&) = default;
 
+  // The sprite's frames, after the textured level's images.
+  void DeclareResources(ResourceList& list) override;
+  // The sprite's frame delays and aspect, from its texture set (a still sprite is one frame
+  // that never switches; without frames nothing is drawn).
+  void TakeResourceFacts(const ResourceFacts& facts) override;
+  void PrepareRuntime(QuadLayers* layers) override { PrepareSprite(layers, sprite_delays_, sprite_aspect_); }
   // One layer; the sprite's frame delays (seconds) and aspect come from its texture set.
   void PrepareSprite(QuadLayers* layers, std::vector<float> frameDelays, float spriteAspect);
   void Update(float t, QuadLayers* layers) override;
   // Layer 0 with the sprite's current frame; nothing without frames.
-  void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
+  void Render(DrawTarget& target, const QuadLayers& layers) override;
 
   size_t CurrentFrame() const { return current_frame_; }
 
@@ -103,6 +109,9 @@ class KL_CustomAirBrush : public StoredLevel<KL_CustomAirBrush, KL_AirBrush> {
   MediaSpeedParam animation_speed;
 
  private:
+  size_t sprite_image_ = 0;  // the declared index of its frames
+  std::vector<float> sprite_delays_;
+  float sprite_aspect_ = 1.0f;
   std::vector<float> frame_delays_;
   float last_switch_ = 0;
   size_t current_frame_ = 0;

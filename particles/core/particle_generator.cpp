@@ -6,14 +6,6 @@
 #include "particles/core/engine_random.h"
 
 namespace zv {
-namespace {
-
-ParticlesObjFactory g_factory = nullptr;
-
-}  // namespace
-
-void SetParticlesObjFactory(ParticlesObjFactory factory) { g_factory = factory; }
-
 float TimeLineValueOf(const MRV_RenderObjData& data) {
   const MRV_Timing* line = data.timing.TimeLine();
   return line ? line->GetValue() : 1.0f;
@@ -51,8 +43,7 @@ KL_ParticleGenerator::KL_ParticleGenerator(const KL_ParticleGenerator& other)
 }
 
 MRV_RenderObj* KL_ParticleGenerator::CreateRuntimeObject() {
-  if (!g_factory) return nullptr;
-  return g_factory(Clone());
+  return RuntimeFactory<KL_ParticleGenerator>::Create(*this);
 }
 
 void KL_ParticleGenerator::Update(float t, QuadLayers*) {

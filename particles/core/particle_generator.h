@@ -8,10 +8,12 @@
 
 #include "document/abobj_constructor.h"
 #include "document/media_params.h"
+#include "document/runtime_factory.h"
 #include "document/stored_level.h"
-#include "particles/core/generator_draw_target.h"
+#include "render/core/declared_resources.h"
+#include "render/core/draw_target.h"
 #include "particles/core/generator_particle.h"
-#include "particles/core/quad_layers.h"
+#include "render/core/quad_layers.h"
 
 namespace zv {
 
@@ -50,12 +52,6 @@ class ParticleList {
   std::list<GeneratorParticle> spare_;
 };
 
-class KL_ParticleGenerator;
-// Makes the run-time object around a clone (which it then owns); installed by the drawing
-// layer. Without one no run-time object is made.
-using ParticlesObjFactory = MRV_RenderObj* (*)(KL_ParticleGenerator* clone);
-void SetParticlesObjFactory(ParticlesObjFactory factory);
-
 // The object's time line value (1 without a time line).
 float TimeLineValueOf(const MRV_RenderObjData& data);
 
@@ -75,13 +71,18 @@ class KL_ParticleGenerator : public StoredLevel<KL_ParticleGenerator, KL_ABObj_C
   KL_ParticleGenerator();
   KL_ParticleGenerator(const KL_ParticleGenerator& other);
 
+  // The run-time object the family's RuntimeFactory makes around a clone; none without one.
   MRV_RenderObj* CreateRuntimeObject() override;
 
   // One frame at local time t: the time step, then every process of the emitters and of
   // the particles. `layers` is the run-time object's quad store (null without one).
   virtual void Update(float t, QuadLayers* layers);
   // Draws the layers written by Update.
-  virtual void Render(GeneratorDrawTarget& target, const QuadLayers& layers) {}
+  virtual void Render(DrawTarget& target, const QuadLayers& layers) {}
+  // What the generator samples (declared_resources.h); the run-time object loads it once.
+  virtual void DeclareResources(ResourceList& list) {}
+  // What was loaded for the declared images, before PrepareRuntime.
+  virtual void TakeResourceFacts(const ResourceFacts& facts) {}
   // The device-free part of preparing the run-time object (layers, start processes).
   virtual void PrepareRuntime(QuadLayers* layers) {}
   virtual bool HitTest(float x, float y) const { return false; }

@@ -44,8 +44,8 @@ void SetParticleQuadRotated(QuadLayers& layers, uint32_t index, const GeneratorP
   layers.SetQuad(0, index, q);
 }
 
-void KL_TexParticleGenerator::RenderSingleLayer(GeneratorDrawTarget& target, const QuadLayers& layers,
-                                                GeneratorTexture texture) const {
+void KL_TexParticleGenerator::RenderSingleLayer(DrawTarget& target, const QuadLayers& layers,
+                                                TextureRef texture) const {
   const uint32_t count = layers.QuadCount(0);
   if (!target.HasEffect()) {
     target.SetStageTexture(texture);
@@ -60,28 +60,28 @@ void KL_TexParticleGenerator::RenderSingleLayer(GeneratorDrawTarget& target, con
   Composite(target);
 }
 
-void KL_TexParticleGenerator::RenderLayers(GeneratorDrawTarget& target, const QuadLayers& layers,
+void KL_TexParticleGenerator::RenderLayers(DrawTarget& target, const QuadLayers& layers,
                                            size_t last) const {
   if (!target.HasEffect()) return;
   target.SetTechnique("JoinMask");
   target.BeginTarget(0x00FFFFFFu);  // white, alpha 0
   for (size_t i = 0; i <= last; ++i) {
-    target.SetTexture("Texture1", {GeneratorTexture::Layer, i});
+    target.SetTexture("Texture1", TextureRef::Image(i));
     target.DrawLayer(i, true, 0, layers.QuadCount(i));
   }
   target.EndTarget();
 }
 
-void KL_TexParticleGenerator::Composite(GeneratorDrawTarget& target) const {
+void KL_TexParticleGenerator::Composite(DrawTarget& target) const {
   if (!target.HasEffect()) return;
   const int32_t mode = blend_mode.Get();
   if (const char* technique = CompositeTechnique(mode)) {
     target.SetTechnique(technique);
     if (CompositeReadsBackground(mode)) {
-      target.SetTexture("Texture1", {GeneratorTexture::Background, 0});
-      target.SetTexture("Texture2", {GeneratorTexture::Target, 0});
+      target.SetTexture("Texture1", TextureRef::Background());
+      target.SetTexture("Texture2", TextureRef::Target());
     } else {
-      target.SetTexture("Texture1", {GeneratorTexture::Target, 0});
+      target.SetTexture("Texture1", TextureRef::Target());
     }
   }
   target.DrawPictureQuad();
@@ -96,6 +96,14 @@ KL_TexParticleGenerator::KL_TexParticleGenerator(const KL_TexParticleGenerator& 
   for (const auto& link : other.images) images.push_back(std::make_unique<KL_ImageFileLink>(*link));
   CopyColour(colour1, other.colour1);
   CopyColour(colour2, other.colour2);
+}
+
+void KL_TexParticleGenerator::DeclareResources(ResourceList& list) {
+  list.Effect(effect_file);
+  const ImageOrigin origin = texture_source != 0 ? ImageOrigin::kModuleFrames : ImageOrigin::kDocument;
+  for (const auto& link : images) list.Image("", *link, ImageUse::kCurrentFrame, origin);
+  // Every generator of this family draws through its off-screen target.
+  list.Target(KeyOf(target_guid, target_name, target_flag));
 }
 
 void KL_TexParticleGenerator::GetPreview(PreviewInfo* out, int) const {

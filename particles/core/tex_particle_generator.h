@@ -6,6 +6,7 @@
 #include "document/file_link.h"
 #include "document/guid.h"
 #include "particles/core/particle_generator.h"
+#include "render/core/link_keys.h"
 
 namespace zv {
 
@@ -40,16 +41,19 @@ class KL_TexParticleGenerator : public StoredLevel<KL_TexParticleGenerator, KL_P
   KL_TexParticleGenerator(const KL_TexParticleGenerator& other);
 
   void GetPreview(PreviewInfo* out, int reserved) const override;
+  // Its effect, its images in layer order (images 0, 1, ...: from the module's frame lists
+  // when the texture source asks) and its off-screen target.
+  void DeclareResources(ResourceList& list) override;
   bool NeedsBackground() const override { return CompositeReadsBackground(blend_mode.Get()); }
 
   // Layer 0 with one texture: into the off-screen target with "BlendMask", then composited;
   // without an effect, straight onto the scene with the fixed-function stage.
-  void RenderSingleLayer(GeneratorDrawTarget& target, const QuadLayers& layers, GeneratorTexture texture) const;
+  void RenderSingleLayer(DrawTarget& target, const QuadLayers& layers, TextureRef texture) const;
   // Layers 0 .. last into the off-screen target with "JoinMask", each with its own texture
   // (the caller composites). Nothing without an effect.
-  void RenderLayers(GeneratorDrawTarget& target, const QuadLayers& layers, size_t last) const;
+  void RenderLayers(DrawTarget& target, const QuadLayers& layers, size_t last) const;
   // The off-screen target over the picture by blend mode. Nothing without an effect.
-  void Composite(GeneratorDrawTarget& target) const;
+  void Composite(DrawTarget& target) const;
 
   ImageLinkList images;          // layer order
   KL_HLSLEffectFile effect_file;

@@ -5,7 +5,7 @@
 #include "render/mesh_instance.h"
 #include "render/picture_view.h"
 #include "render/render_obj.h"
-#include "resources/doc_res_manager.h"
+#include "render/document_resources.h"
 #include "render/screen_quads.h"
 #include "render/show/picture_render_states.h"
 #include "render/show/textured_mesh_part.h"
@@ -99,7 +99,7 @@ void KL_2D_Light::SetPicture(IDirect3DTexture9* texture, uint32_t width, uint32_
 }
 
 void KL_2D_Light::LoadPicture() {
-  KL_DocResManager* manager = Engine().resourceManager;
+  DocumentResources* manager = Engine().resourceManager;
   if (!manager) return;
   const TextureRecord first = manager->GetTextureSet(record_.picture).FirstFrame();
   SetPicture(first.texture.Get(), first.width, first.height);
@@ -120,7 +120,7 @@ void KL_2D_Light::RestoreDeviceObjects() {
 
 void KL_2D_Light::SetRenderStates() {
   ApplyPictureRenderStates(Engine().device);
-  if (KL_DocResManager* manager = Engine().resourceManager) manager->RestoreDeviceObjects();
+  if (DocumentResources* manager = Engine().resourceManager) manager->RestoreDeviceObjects();
   CreateRenderTargets();
 }
 

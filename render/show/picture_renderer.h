@@ -17,28 +17,15 @@
 #include "document/io_item.h"
 #include "render/core/picture_light_record.h"
 #include "render/core/screen_quad.h"
+#include "render/ab_render.h"
 #include "render/mesh_parts.h"
 #include "render/render_target_pair.h"
 #include "render/texture_set.h"
 
 namespace zv {
 
-class ColorQuad;
-class TexturedQuad;
 class PictureView;
 class MRV_RenderObj;
-struct MeshInstance;
-class SpriteArraySource;
-class TexturedMeshPart;
-struct CoveredRect;
-
-// Position and one texture coordinate pair: 20 bytes (XYZ|TEX1).
-struct PictureVertex {
-  float x, y, z;
-  float u, v;
-  static constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_TEX1;
-};
-static_assert(sizeof(PictureVertex) == 20);
 
 // The four vertices covering a picture in picture pixels (triangle strip).
 class PictureMesh : public KL_SimpleMesh<PictureVertex> {
@@ -46,41 +33,6 @@ class PictureMesh : public KL_SimpleMesh<PictureVertex> {
   bool Create();
   // Positions (0, h), (0, 0), (w, h), (w, 0) with texture coordinates (0,1) (0,0) (1,1) (1,0).
   void SetSize(float width, float height);
-};
-
-class KL_ABRender {
- public:
-  virtual ~KL_ABRender() = default;
-  // For a caller that made its own render target current: views of that target until Pop.
-  virtual void PushTargetView(uint32_t width, uint32_t height, int mode) = 0;
-  virtual void PopTargetView() = 0;
-  virtual void DrawIndexed(const KL_IndexedMesh<PictureVertex>& part, ID3DXEffect* effect) = 0;
-  virtual void DrawPrimitives(const KL_SimpleMesh<PictureVertex>& part, ID3DXEffect* effect) = 0;
-  // Quads first .. first + count - 1; without an effect, alpha-blended texture x diffuse.
-  virtual void DrawQuadRange(const KL_IndexedMesh<DX_V::PCT>& part, ID3DXEffect* effect, uint32_t first,
-                             uint32_t count) = 0;
-  virtual void DrawIndexedColored(const KL_IndexedMesh<DX_V::PCT>& part, ID3DXEffect* effect) = 0;
-  // The instance at every node of its draw list, each node culled as its flag says.
-  virtual void DrawMeshInstances(const MeshInstance& instance) = 0;
-  virtual void DrawSpriteArray(const SpriteArraySource& array) = 0;
-  // The instance at every child of its own node, both faces.
-  virtual void DrawFrameTree(const MeshInstance& mesh) = 0;
-  // The part prepares itself with `value`, then draws with mirrored addressing.
-  virtual void DrawMeshPart(TexturedMeshPart& part, float value) = 0;
-  // The picture, or while an object that reads the background draws, the scene so far.
-  virtual IDirect3DTexture9* GetBackgroundTexture() const = 0;
-  virtual const KL_SimpleMesh<PictureVertex>& GetPictureQuad() const = 0;
-  virtual uint32_t GetPictureWidth() const = 0;
-  virtual uint32_t GetPictureHeight() const = 0;
-  // Constant answers that no renderer changes.
-  virtual int32_t ReservedQuery1() const = 0;
-  virtual int32_t ReservedQuery2() const = 0;
-  virtual bool ReservedQuery3() const = 0;
-  virtual bool ReservedQuery4() const = 0;
-  virtual void DrawColorBatch(const ColorQuad* part) = 0;
-  virtual void DrawBlendBatch(const TexturedQuad* part) = 0;
-  // Adds the screen area the renderer itself draws over every frame; false when none.
-  virtual bool CollectCoveredRect(std::vector<CoveredRect>* list) const = 0;
 };
 
 class KL_2D_Light : public KL_IOF_Item, public KL_ABRender {

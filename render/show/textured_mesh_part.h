@@ -5,7 +5,8 @@
 
 #include <d3d9.h>
 
-#include "render/show/picture_renderer.h"
+#include "render/mesh_parts.h"
+#include "render/vertex_types.h"
 
 namespace zv {
 

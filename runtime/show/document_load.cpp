@@ -27,8 +27,8 @@ void RegisterPlayerClasses() {
                                              RegisterSoundClasses};
   RegisterDocumentClasses(kAreas);
   InstallDocumentEngineHooks();
-  InstallBrushObjFactory();
-  InstallParticlesObjFactory();
+  InstallEffectRuntime();
+  InstallParticleRuntime();
   InstallObjectViewSize();
 }
 

@@ -106,7 +106,7 @@ class BrushObjTest : public ::testing::Test {
   // The run-time object made by the installed factory; `withEffect` hands it the compiled
   // effect (no resource manager here, so its own load finds none).
   KL_BrushObj* Make(const KL_WaterfallFX& description, bool withEffect) {
-    InstallBrushObjFactory();
+    InstallEffectRuntime();
     auto* object = static_cast<KL_BrushObj*>(const_cast<KL_WaterfallFX&>(description).CreateRuntimeObject());
     if (withEffect) object->SetEffect(effect_.Get());
     objects_.emplace_back(object);
@@ -253,7 +253,7 @@ TEST_F(BrushObjTest, WaterfallChangesOnlyItsCoveredAreaAndItsMaskAndMovesOverTim
     objects_.clear();
     auto description = Waterfall(c.backgroundMode);
     KL_BrushObj* object = Make(*description, true);
-    if (c.masked) object->SetMask(halfMask.Get());
+    if (c.masked) object->SetImage("Mask", halfMask.Get());
     // May draw: inside the covered area, and for the masked case its right half only
     // (one column of filtering at the mask's edge aside).
     auto mayChange = [&](UINT x, UINT y) { return Inside(x, y) && (!c.masked || x >= kW / 2 - 1); };

@@ -215,7 +215,7 @@ TEST(FxScale, FullAndCommonScale) {
 class LineProbe final : public KL_LineBased {
  public:
   KL_FX_Constructor* Clone() const override { return new LineProbe(*this); }
-  void Render(FxDrawTarget&) override {}
+  void Render(DrawTarget&) override {}
   void Write(WriteContext&) const override {}
 };
 

@@ -12,8 +12,8 @@
 
 #include "compiled_effects.h"
 #include "effects/core/move_waterfall.h"
-#include "effects/d3dx_fx_target.h"
 #include "support/device_test.h"
+#include "support/effect_draw_target.h"
 #include "support/wine_paths.h"
 
 namespace zv::test {
@@ -239,9 +239,9 @@ TEST_F(FxEffects, GeneratorPassesAndComposites) {
 }
 
 // The drawing interface over the real effect, its draws run on the test's full quad.
-class QuadFxTarget final : public D3DXFxTarget {
+class QuadFxTarget final : public EffectDrawTarget {
  public:
-  QuadFxTarget(ID3DXEffect* effect, std::function<void()> draw) : D3DXFxTarget(effect, 800, 400), draw_(std::move(draw)) {}
+  QuadFxTarget(ID3DXEffect* effect, std::function<void()> draw) : EffectDrawTarget(effect, 800, 400), draw_(std::move(draw)) {}
   void DrawPictureQuad() override {
     ++picture_draws;
     draw_();
@@ -342,9 +342,9 @@ TEST_F(FxEffects, WaterfallChangesItsGridOnlyAndChangesOverTime) {
     dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
   };
   // Runs the object's passes as the renderer would: Begin, each pass, End around a draw.
-  class PassTarget final : public D3DXFxTarget {
+  class PassTarget final : public EffectDrawTarget {
    public:
-    PassTarget(ID3DXEffect* effect, std::function<void()> draw) : D3DXFxTarget(effect, kSize, kSize), draw_(std::move(draw)) {}
+    PassTarget(ID3DXEffect* effect, std::function<void()> draw) : EffectDrawTarget(effect, kSize, kSize), draw_(std::move(draw)) {}
     void DrawGrid() override {
       UINT passes = 0;
       effect()->Begin(&passes, 0);
@@ -366,8 +366,8 @@ TEST_F(FxEffects, WaterfallChangesItsGridOnlyAndChangesOverTime) {
     ComPtr<IDirect3DTexture9> target = device_->MakeTarget(kSize, kSize, D3DFMT_A8R8G8B8, &surface);
     dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699u, 1.0f, 0);
     PassTarget fx_target(effect.Get(), grid);
-    fx_target.SetTextureSource(FxTexture::Background, scene.Get());
-    fx_target.SetTextureSource(FxTexture::Mask, mask.Get());
+    fx_target.SetBackground(scene.Get());
+    fx_target.SetImage("Mask", mask.Get());
     dev->BeginScene();
     fall.Render(fx_target);
     dev->EndScene();

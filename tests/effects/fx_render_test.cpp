@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "effects/core/move_waterfall.h"
-#include "recording_target.h"
+#include "support/recording_draw_target.h"
 
 namespace zv::test {
 namespace {
@@ -14,9 +14,9 @@ using Calls = std::vector<std::string>;
 TEST(FxRender, MoveSetsItsDirectionThenCoversThePicture) {
   KL_MoveFX move;  // amount 0.01 forward along angle 0, scale 1
   move.Advance(0.1f);
-  RecordingFxTarget target;
+  RecordingDrawTarget target(move);
   move.Render(target);
-  EXPECT_EQ(target.calls, (Calls{"Direction = -0.01 0", "technique Main", "Scale = 2 1", "Mask = mask",
+  EXPECT_EQ(target.calls, (Calls{"Direction = -0.01 0", "technique Main", "Scale = 2 1", "Mask = image 0",
                                  "Background = background", "draw picture"}));
   move.background_mode.Set(1);
   target.calls.clear();
@@ -27,10 +27,10 @@ TEST(FxRender, MoveSetsItsDirectionThenCoversThePicture) {
 TEST(FxRender, CommonStepsByBackgroundMode) {
   KL_MoveFX fx;
   fx.scale.Set(100);  // s = 2, aspect 2
-  RecordingFxTarget target;
+  RecordingDrawTarget target(fx);
   fx.SetCommonParams(target);
   fx.DrawCovered(target);
-  EXPECT_EQ(target.calls, (Calls{"Scale = 1 0.5 1 2", "Mask = mask", "Background = background",
+  EXPECT_EQ(target.calls, (Calls{"Scale = 1 0.5 1 2", "Mask = image 0", "Background = background",
                                  "technique Main", "technique Main", "draw grid"}));
   fx.background_mode.Set(3);
   target.calls.clear();
@@ -55,11 +55,11 @@ KL_WaterfallFX Fall(uint32_t layers, uint32_t noise) {
 
 TEST(FxRender, WaterfallNoisePassThenOneColourPassPerLayer) {
   KL_WaterfallFX fall = Fall(2, 100);
-  RecordingFxTarget target;
+  RecordingDrawTarget target(fall);
   fall.Render(target);
   EXPECT_EQ(target.calls,
-            (Calls{"Mask = mask", "Background = background",
-                   "NoiseMap = noise", "technique Noise", "noise_shift = -0.025 0", "bump_scale = 2 1",
+            (Calls{"Mask = image 0", "Background = background",
+                   "NoiseMap = image 1", "technique Noise", "noise_shift = -0.025 0", "bump_scale = 2 1",
                    "noise_amplitude = 0.01", "draw grid",
                    "technique ColorWaves", "base_color = 1 0 0", "treshold = 0.8",
                    "shift = -0.25 0", "transluency = 0.25", "draw grid",
@@ -68,22 +68,22 @@ TEST(FxRender, WaterfallNoisePassThenOneColourPassPerLayer) {
 
 TEST(FxRender, WaterfallWithoutLayersDrawsAtMostTheNoise) {
   KL_WaterfallFX fall = Fall(0, 100);
-  RecordingFxTarget target;
+  RecordingDrawTarget target(fall);
   fall.Render(target);
   EXPECT_EQ(target.calls.back(), "draw grid");
   EXPECT_EQ(std::count(target.calls.begin(), target.calls.end(), "draw grid"), 1);
   KL_WaterfallFX quiet = Fall(0, 0);
   target.calls.clear();
   quiet.Render(target);
-  EXPECT_EQ(target.calls, (Calls{"Mask = mask", "Background = background"}));
+  EXPECT_EQ(target.calls, (Calls{"Mask = image 0", "Background = background"}));
 }
 
 TEST(FxRender, HiddenWaterfallSetsItsTexturesAndDrawsNothing) {
   KL_WaterfallFX fall = Fall(3, 100);
   fall.hidden.Set(1);
-  RecordingFxTarget target;
+  RecordingDrawTarget target(fall);
   fall.Render(target);
-  EXPECT_EQ(target.calls, (Calls{"Mask = mask", "Background = background"}));
+  EXPECT_EQ(target.calls, (Calls{"Mask = image 0", "Background = background"}));
 }
 
 }  // namespace

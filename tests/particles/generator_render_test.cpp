@@ -5,47 +5,12 @@
 #include <vector>
 
 #include "particles/core/air_brush.h"
+#include "support/recording_draw_target.h"
 
 namespace zv::test {
 namespace {
 
 using Calls = std::vector<std::string>;
-
-class RecordingGeneratorTarget final : public GeneratorDrawTarget {
- public:
-  bool HasEffect() const override { return has_effect; }
-  size_t TextureCount() const override { return textures; }
-  void SetTechnique(const char* name) override { calls.push_back(std::string("technique ") + name); }
-  void SetTexture(const char* name, GeneratorTexture t) override { calls.push_back(std::string(name) + " = " + Name(t)); }
-  void BeginTarget(uint32_t argb) override {
-    char text[32];
-    std::snprintf(text, sizeof text, "begin target %08X", argb);
-    calls.push_back(text);
-  }
-  void EndTarget() override { calls.push_back("end target"); }
-  void DrawLayer(size_t layer, bool withEffect, uint32_t first, uint32_t count) override {
-    char text[64];
-    std::snprintf(text, sizeof text, "draw layer %zu %s %u+%u", layer, withEffect ? "effect" : "fixed",
-                  static_cast<unsigned>(first), static_cast<unsigned>(count));
-    calls.push_back(text);
-  }
-  void SetStageTexture(GeneratorTexture t) override { calls.push_back("stage 0 = " + Name(t)); }
-  void DrawPictureQuad() override { calls.push_back("draw picture"); }
-
-  static std::string Name(GeneratorTexture t) {
-    static const char* const kKinds[] = {"image ", "sprite frame ", "target", "background"};
-    char text[48];
-    if (t.kind == GeneratorTexture::Layer || t.kind == GeneratorTexture::SpriteFrame)
-      std::snprintf(text, sizeof text, "%s%zu", kKinds[t.kind], t.index);
-    else
-      std::snprintf(text, sizeof text, "%s", kKinds[t.kind]);
-    return text;
-  }
-
-  bool has_effect = true;
-  size_t textures = 2;
-  Calls calls;
-};
 
 KL_TwinklingStars Stars(size_t points) {
   KL_TwinklingStars stars;
@@ -69,7 +34,7 @@ TEST(GeneratorRender, SingleLayerThroughTheTargetThenCompositedByBlendMode) {
     MemoryQuadLayers layers;
     stars.PrepareRuntime(&layers);
     stars.Update(0.1f, &layers);
-    RecordingGeneratorTarget target;
+    RecordingDrawTarget target(stars);
     stars.Render(target, layers);
     Calls expected = {"technique BlendMask", "begin target 00000000", "Texture1 = image 0",
                       "draw layer 0 effect 0+3", "end target"};
@@ -83,7 +48,7 @@ TEST(GeneratorRender, WithoutAnEffectTheSingleLayerDrawsFixedFunction) {
   MemoryQuadLayers layers;
   stars.PrepareRuntime(&layers);
   stars.Update(0.1f, &layers);
-  RecordingGeneratorTarget target;
+  RecordingDrawTarget target(stars);
   target.has_effect = false;
   stars.Render(target, layers);
   EXPECT_EQ(target.calls, (Calls{"stage 0 = image 0", "draw layer 0 fixed 0+4"}));
@@ -93,7 +58,7 @@ TEST(GeneratorRender, WithoutImagesNothingIsDrawn) {
   KL_TwinklingStars stars = Stars(4);
   MemoryQuadLayers layers;
   stars.PrepareRuntime(&layers);
-  RecordingGeneratorTarget target;
+  RecordingDrawTarget target(stars);
   target.textures = 0;
   stars.Render(target, layers);
   EXPECT_TRUE(target.calls.empty());
@@ -109,7 +74,7 @@ TEST(GeneratorRender, BlingJoinsBothLayersThenComposites) {
   MemoryQuadLayers layers;
   bling.PrepareRuntime(&layers);
   bling.Update(0.1f, &layers);
-  RecordingGeneratorTarget target;
+  RecordingDrawTarget target(bling);
   bling.Render(target, layers);
   EXPECT_EQ(target.calls, (Calls{"technique JoinMask", "begin target 00FFFFFF", "Texture1 = image 0",
                                  "draw layer 0 effect 0+2", "Texture1 = image 1", "draw layer 1 effect 0+2",
@@ -129,14 +94,51 @@ TEST(GeneratorRender, CustomAirBrushDrawsItsCurrentSpriteFrame) {
   custom.animation_speed.Set(100);
   custom.AddPoint({0, 0, 0});
   MemoryQuadLayers layers;
-  RecordingGeneratorTarget target;
+  RecordingDrawTarget target(custom);
   custom.Render(target, layers);  // not prepared: no frames yet
   EXPECT_TRUE(target.calls.empty());
   custom.PrepareSprite(&layers, {0.05f, 0.05f}, 1.0f);
   custom.Update(0.1f, &layers);
   custom.Render(target, layers);
   ASSERT_GE(target.calls.size(), 3u);
-  EXPECT_EQ(target.calls[2], "Texture1 = sprite frame 1");
+  EXPECT_EQ(target.calls[2], "Texture1 = frame 1 of image 0");
+}
+
+TEST(GeneratorRender, TheCustomAirBrushTakesItsFramesFromWhatWasLoaded) {
+  KL_CustomAirBrush custom;
+  custom.images.push_back(std::make_unique<KL_ImageFileLink>(KL_FileLink3(FileLinkData{u"layer.png", 1})));
+  custom.AddPoint({0, 0, 0});
+  ResourceList declared;
+  custom.DeclareResources(declared);
+  ASSERT_EQ(declared.images().size(), 2u);  // the layer image, then the sprite's frames
+  EXPECT_EQ(declared.images()[1].link, &custom.sprite_image);
+  EXPECT_EQ(declared.images()[1].use, ImageUse::kAnimatedSet);
+  ResourceFacts facts;
+  facts.images.resize(2);
+  facts.images[1].frames = 3;
+  facts.images[1].delays = {0.1f, 0.2f, 0.3f};
+  facts.images[1].aspect = 2.0f;
+  custom.TakeResourceFacts(facts);
+  MemoryQuadLayers layers;
+  custom.PrepareRuntime(&layers);
+  EXPECT_FLOAT_EQ(custom.aspect, 2.0f);
+  RecordingDrawTarget target(custom);
+  custom.Render(target, layers);
+  ASSERT_GE(target.calls.size(), 3u);
+  EXPECT_EQ(target.calls[2], "Texture1 = frame 0 of image 1");
+
+  // A still sprite is one frame that never switches; no frames at all draw nothing.
+  facts.images[1].delays.clear();
+  custom.TakeResourceFacts(facts);
+  custom.PrepareRuntime(&layers);
+  custom.Update(5.0f, &layers);
+  EXPECT_EQ(custom.CurrentFrame(), 0u);
+  facts.images[1].frames = 0;
+  custom.TakeResourceFacts(facts);
+  custom.PrepareRuntime(&layers);
+  target.calls.clear();
+  custom.Render(target, layers);
+  EXPECT_TRUE(target.calls.empty());
 }
 
 }  // namespace

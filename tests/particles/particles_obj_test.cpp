@@ -101,7 +101,7 @@ class ParticlesObjTest : public ::testing::Test {
     light_.SetPicture(picture_.Get(), kSize, kSize);
     light_.FitPicture(ScreenQuad::FullViewport(kSize, kSize));
     light_.SetViewMode(0);
-    InstallParticlesObjFactory();
+    InstallParticleRuntime();
   }
 
   void TearDown() override {
@@ -210,7 +210,7 @@ TEST_F(ParticlesObjTest, EffectHoldsTheCompositeOfTheBlendModeAndTheTargetAfterR
     stars.blend_mode.Set(c.mode);
     KL_ParticlesObj* object = Make(stars);
     ASSERT_NE(object, nullptr);
-    const GeneratorResources& res = object->resources();
+    const LoadedResources& res = object->resources();
     ASSERT_NE(res.effect, nullptr);
     ASSERT_NE(res.target, nullptr);
     // The off-screen target is as large as the back buffer.

@@ -16,7 +16,7 @@ class EngineContextTest : public EngineDeviceTest {};
 TEST_F(EngineContextTest, RenderUnitSwitchReadsBackBufferAndKeepsManagerWithoutDocument) {
   PictureView first, second;
   MRV_DocResManager registry;
-  auto* manager = reinterpret_cast<KL_DocResManager*>(&registry);  // only compared, never used
+  auto* manager = reinterpret_cast<DocumentResources*>(&registry);  // only compared, never used
   SetEngineContext({&first, manager, &registry}, dev());
   EXPECT_EQ(Engine().backBufferWidth, 64u);
   EXPECT_EQ(Engine().backBufferHeight, 64u);

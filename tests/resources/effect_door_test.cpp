@@ -85,7 +85,7 @@ class EffectDoor : public ::testing::Test {
     light_.FitPicture(ScreenQuad::FullViewport(kSize, kSize));
     light_.SetViewMode(0);
     light_.SetRenderStates();
-    InstallBrushObjFactory();
+    InstallEffectRuntime();
   }
   void TearDown() override {
     objects_.clear();

@@ -1,6 +1,7 @@
-// The quads generators draw: the vertex layout (position, packed ARGB colour, u v: the
-// platform's XYZ|DIFFUSE|TEX1), the quad builders, colour packing, and QuadLayers, the
-// per-layer quad store a generator writes into. The bookkeeping (counts, bounds, layer
+// The quads scene objects build and draw (the generators' particles, and the own quads of
+// any family): the vertex layout (position, packed ARGB colour, u v: the platform's
+// XYZ|DIFFUSE|TEX1), the quad builders, colour packing, and QuadLayers, the per-layer quad
+// store an object writes into. The bookkeeping (counts, bounds, layer
 // checks) is here; where the vertices go is the subclass's: the drawing layer writes them
 // into locked vertex buffers, MemoryQuadLayers keeps them in memory.
 #pragma once

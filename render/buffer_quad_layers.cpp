@@ -1,4 +1,4 @@
-#include "particles/buffer_quad_layers.h"
+#include "render/buffer_quad_layers.h"
 
 #include <cstring>
 

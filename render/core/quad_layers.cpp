@@ -1,4 +1,4 @@
-#include "particles/core/quad_layers.h"
+#include "render/core/quad_layers.h"
 
 #include <algorithm>
 

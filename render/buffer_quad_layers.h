@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "particles/core/quad_layers.h"
+#include "render/core/quad_layers.h"
 #include "render/mesh_parts.h"
 
 namespace zv {
