@@ -20,3 +20,15 @@ endif()
 function(zv_warnings target)
   target_compile_options(${target} PRIVATE ${ZV_WARNINGS})
 endfunction()
+
+# zv_family_library(NAME [LINKS libs...]): the library of one half of a scene-object family
+# (its device-free core, or its device side) from every .cpp file of the calling folder, so
+# that a new class's files need no CMake line.
+function(zv_family_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  zv_warnings(${name})
+endfunction()

@@ -1,7 +1,7 @@
 // Class registries: where the document stores a polymorphic member it stores the class
 // name as a tag, and the reader creates the object through the registry of that kind of
-// member. Four registries: main (scene objects and sound items), lights (picture
-// renderers), slides, timings (time lines). Filled once at start-up by the registration
+// member. Four registries: main (scene objects and sound items), lights (the records of
+// picture renderers), slides, timings (time lines). Filled once at start-up by the registration
 // table (class_table.h), read-only afterwards.
 #pragma once
 
@@ -16,7 +16,7 @@
 
 namespace zv {
 
-class KL_2D_Light;        // picture renderers (render area)
+class PictureLightRecord; // picture renderers' records (render/core)
 class KL_SlideContainer;  // slides (runtime area)
 class MRV_Timing;         // time lines (timeline.h)
 
@@ -113,7 +113,7 @@ class ClassRegistry {
 };
 
 using MainRegistry = ClassRegistry<IOF_Virtual_Reader, KL_IOF_Item>;
-using LightsRegistry = ClassRegistry<IOF_Virtual_ReaderII<KL_2D_Light>, KL_2D_Light>;
+using LightsRegistry = ClassRegistry<IOF_Virtual_ReaderII<PictureLightRecord>, PictureLightRecord>;
 using SlidesRegistry = ClassRegistry<IOF_Virtual_ReaderII<KL_SlideContainer>, KL_SlideContainer>;
 using TimingsRegistry = ClassRegistry<IOF_Virtual_ReaderII<MRV_Timing>, MRV_Timing>;
 

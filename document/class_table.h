@@ -9,7 +9,7 @@
 //
 //   void RegisterEffectClasses(zv::ClassRegistration& r) {
 //     r.Main<KL_FireFX>();            // uses KL_FireFX::kTag and KL_FireFX::kVersion
-//     r.Lights<KL_FlameLight>();      // KL_FlameLight derives from KL_2D_Light
+//     r.Lights<KL_FlameLightRecord>(); // a light's record, derived from PictureLightRecord
 //   }
 //   constexpr zv::AreaRegistrar kAreas[] = {RegisterRenderClasses, RegisterEffectClasses};
 //   zv::RegisterDocumentClasses(kAreas);
@@ -169,7 +169,7 @@ class ClassRegistration {
   void Lights() {
     static_assert(TagIsInTable<T>(RegistryKind::Lights), "T::kTag is no lights-registry tag of kClassTable");
     static_assert(VersionIsTheTables<T>(RegistryKind::Lights), "T::kVersion is not the version kClassTable gives");
-    LightsClassRegistry().Register(T::kTag, StaticReader<IOF_Virtual_ReaderT_II<T, KL_2D_Light>>());
+    LightsClassRegistry().Register(T::kTag, StaticReader<IOF_Virtual_ReaderT_II<T, PictureLightRecord>>());
   }
   template <class T>
   void Slides() {

@@ -77,6 +77,4 @@ MRV_RenderObj* MakeBrushObj(std::unique_ptr<KL_FX_Constructor> clone) {
   return object;
 }
 
-void InstallEffectRuntime() { RuntimeFactory<KL_FX_Constructor>::Install(&MakeBrushObj); }
-
 }  // namespace zv

@@ -67,9 +67,8 @@ class KL_BrushObj : public KL_ABObj {
   CoveredGrid grid_;
 };
 
-// The family's maker: a KL_BrushObj around the clone, its effect loaded.
+// The family's maker (effect_runtime.h installs it): a KL_BrushObj around the clone, its
+// effect loaded.
 MRV_RenderObj* MakeBrushObj(std::unique_ptr<KL_FX_Constructor> clone);
-// Installs MakeBrushObj for every shader effect (program start-up and tests).
-void InstallEffectRuntime();
 
 }  // namespace zv

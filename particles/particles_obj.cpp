@@ -4,13 +4,9 @@
 #include "render/engine_context.h"
 
 namespace zv {
-namespace {
-
 MRV_RenderObj* MakeParticlesObj(std::unique_ptr<KL_ParticleGenerator> clone) {
   return new KL_ParticlesObj(std::move(clone));
 }
-
-}  // namespace
 
 KL_ParticlesObj::KL_ParticlesObj(std::unique_ptr<KL_ParticleGenerator> generator)
     : KL_ABObj(std::move(generator)), generator_(static_cast<KL_ParticleGenerator*>(clone_.get())) {
@@ -31,7 +27,5 @@ void KL_ParticlesObj::AddCoveredRect(std::vector<CoveredRect>* list) const {
   layers_.AppendRects(&rects);
   for (const QuadRect& r : rects) list->push_back({r.x, r.y, r.x + r.width, r.y + r.height});
 }
-
-void InstallParticleRuntime() { RuntimeFactory<KL_ParticleGenerator>::Install(&MakeParticlesObj); }
 
 }  // namespace zv

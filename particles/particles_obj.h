@@ -43,7 +43,7 @@ class KL_ParticlesObj final : public KL_ABObj {
   LoadedResources resources_;
 };
 
-// Makes every generator description create a KL_ParticlesObj (program start-up, tests).
-void InstallParticleRuntime();
+// The family's maker (particle_runtime.h installs it).
+MRV_RenderObj* MakeParticlesObj(std::unique_ptr<KL_ParticleGenerator> clone);
 
 }  // namespace zv

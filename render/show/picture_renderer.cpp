@@ -89,8 +89,14 @@ void PictureMesh::SetSize(float width, float height) {
   vertexBuffer->Unlock();
 }
 
-KL_2D_Light::KL_2D_Light() = default;
+KL_2D_Light::KL_2D_Light() : record_(std::make_unique<PictureLightRecord>()) {}
+KL_2D_Light::KL_2D_Light(std::unique_ptr<PictureLightRecord> record)
+    : record_(record ? std::move(record) : std::make_unique<PictureLightRecord>()) {}
 KL_2D_Light::~KL_2D_Light() = default;
+
+KL_2D_Light* MakePictureRenderer(std::unique_ptr<PictureLightRecord> record) {
+  return new KL_2D_Light(std::move(record));
+}
 
 void KL_2D_Light::SetPicture(IDirect3DTexture9* texture, uint32_t width, uint32_t height) {
   picture_.Assign(texture, width, height);
@@ -101,13 +107,13 @@ void KL_2D_Light::SetPicture(IDirect3DTexture9* texture, uint32_t width, uint32_
 void KL_2D_Light::LoadPicture() {
   DocumentResources* manager = Engine().resourceManager;
   if (!manager) return;
-  const TextureRecord first = manager->GetTextureSet(record_.picture).FirstFrame();
+  const TextureRecord first = manager->GetTextureSet(record_->picture).FirstFrame();
   SetPicture(first.texture.Get(), first.width, first.height);
 }
 
 void KL_2D_Light::ReloadPicture() {
   LoadPicture();
-  record_.camera.SetViewSize(picture_.width, picture_.height);
+  record_->camera.SetViewSize(picture_.width, picture_.height);
   FitPicture(screenRect_);
 }
 
@@ -126,7 +132,6 @@ void KL_2D_Light::SetRenderStates() {
 
 void KL_2D_Light::DrawObjects(const std::vector<KL_SafePtr<MRV_RenderObj>>& objects, int n) {
   background_ = picture_.texture;
-  PictureView* view = CurrentView();
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
     MRV_RenderObj* object = it->Get();
     if (!object) continue;
@@ -138,19 +143,31 @@ void KL_2D_Light::DrawObjects(const std::vector<KL_SafePtr<MRV_RenderObj>>& obje
       // part of the picture (its grid) leaves the rest of the scene as it was.
       if (object->active() && background_.Get() != picture_.texture.Get()) DrawPictureWith(background_.Get(), true);
     }
-    if (object->active()) {
-      if (view) {
-        // Objects nearer than the picture plane follow the camera more, farther ones less.
-        const KL_ABObj_Constructor* d = object->description();
-        const uint32_t percent = d ? d->depth.Get() : 100;
-        const float factor = percent ? 100.0f / float(percent) - 1.0f : 0.0f;  // 0 %: the picture plane
-        const Vec3 dir = view->math().depthDirection;
-        view->SetDepthOffset(Matrix::Translation(dir.x * factor, dir.y * factor, dir.z * factor));
-      }
-      object->Render(*this);
-    }
+    DrawObject(*object);
     background_ = picture_.texture;
   }
+}
+
+void KL_2D_Light::DrawObject(MRV_RenderObj& object) {
+  if (!object.active()) return;
+  if (PictureView* view = CurrentView()) {
+    // Objects nearer than the picture plane follow the camera more, farther ones less.
+    const KL_ABObj_Constructor* d = object.description();
+    const uint32_t percent = d ? d->depth.Get() : 100;
+    const float factor = percent ? 100.0f / float(percent) - 1.0f : 0.0f;  // 0 %: the picture plane
+    const Vec3 dir = view->math().depthDirection;
+    view->SetDepthOffset(Matrix::Translation(dir.x * factor, dir.y * factor, dir.z * factor));
+  }
+  object.Render(*this);
+}
+
+void KL_2D_Light::ClearTarget(D3DCOLOR colour) {
+  IDirect3DDevice9* device = Engine().device;
+  if (!device) return;
+  // Clearing a depth buffer that is not there would fail the whole clear.
+  ComPtr<IDirect3DSurface9> depth;
+  const bool hasDepth = SUCCEEDED(device->GetDepthStencilSurface(&depth)) && depth;
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | (hasDepth ? D3DCLEAR_ZBUFFER : 0), colour, 1.0f, 0);
 }
 
 void KL_2D_Light::CreateRenderTargets() {
@@ -170,7 +187,7 @@ void KL_2D_Light::ApplyCamera(const ScreenQuad& rect, int mode, bool inTargetVie
   if (!view) return;
   float windowWidth = 0, windowHeight = 0;
   const float w = float(picture_.width), h = float(picture_.height);
-  record_.camera.WindowSize(w, h, mode, &windowWidth, &windowHeight);
+  record_->camera.WindowSize(w, h, mode, &windowWidth, &windowHeight);
   view->SetupForRect(rect, w, h, windowWidth, windowHeight, mode, inTargetView);
 }
 
@@ -207,16 +224,16 @@ void KL_2D_Light::SetViewMode(int mode) {
 }
 
 bool KL_2D_Light::SetCameraEnabled(bool enabled) {
-  const bool was = record_.camera.IsEnabled();
-  record_.camera.enabled.Assign(enabled ? 1 : 0);
-  record_.camera.Reset();
+  const bool was = record_->camera.IsEnabled();
+  record_->camera.enabled.Assign(enabled ? 1 : 0);
+  record_->camera.Reset();
   PictureView* view = CurrentView();
   ApplyCamera(screenRect_, view ? view->mode() : viewMode_, inTargetView_);
   return was;
 }
 
 void KL_2D_Light::FrameMove(float time) {
-  const CameraPose pose = record_.camera.FrameMove(time);
+  const CameraPose pose = record_->camera.FrameMove(time);
   if (PictureView* view = CurrentView())
     view->ApplyPanZoom(float(picture_.width), float(picture_.height), pose.centre, pose.scale, pose.active);
 }
@@ -231,12 +248,7 @@ void KL_2D_Light::RenderPicture(bool keep) {
   if (!device || !view) return;
   view->SetDepthOffset(Matrix::Translation(0, 0, 0));
   view->SetTransforms(quad_.world);
-  if (!keep) {
-    // Clearing a depth buffer that is not there would fail the whole clear.
-    ComPtr<IDirect3DSurface9> depth;
-    const bool hasDepth = SUCCEEDED(device->GetDepthStencilSurface(&depth)) && depth;
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | (hasDepth ? D3DCLEAR_ZBUFFER : 0), D3DCOLOR_ARGB(0, 0, 0, 0), 1.0f, 0);
-  }
+  if (!keep) ClearTarget(D3DCOLOR_ARGB(0, 0, 0, 0));
   DrawPictureWith(picture_.texture.Get(), false);
 }
 
@@ -320,12 +332,7 @@ IDirect3DTexture9* KL_2D_Light::EndOffscreenPass(bool clear) {
   if (!offscreenActive_) return picture_.texture.Get();
   offscreenActive_ = false;
   pair_.End();
-  IDirect3DDevice9* device = Engine().device;
-  if (clear && device) {
-    ComPtr<IDirect3DSurface9> depth;
-    const bool hasDepth = SUCCEEDED(device->GetDepthStencilSurface(&depth)) && depth;
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | (hasDepth ? D3DCLEAR_ZBUFFER : 0), D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
-  }
+  if (clear) ClearTarget(D3DCOLOR_XRGB(0, 0, 0));
   ViewRectStack& stack = GetViewStack();
   if (const ScreenQuad* top = stack.Top()) {
     screenRect_ = *top;

@@ -3,9 +3,13 @@
 // slide's run-time objects draw: it sets the transforms of the current picture view,
 // binds the part's buffers and runs the passes of the effect the caller configured.
 //
-// This class holds the stored record (picture link and camera, picture_light_record.h)
-// and the device side: the picture quad, the off-screen pair, the screen rectangle and
-// the target-view stack.
+// It owns its stored record (picture link and camera, picture_light_record.h; a light's
+// record derives from it) and adds the device side: the picture quad, the off-screen pair,
+// the screen rectangle and the target-view stack. A picture light derives from it and
+// takes over the frame through the virtual steps (RenderPicture, DrawObjects,
+// FinishFrame, the off-screen pass, the restore and invalidate steps), calling the base's
+// steps and the protected helpers below for what it keeps; the lights' makers are
+// installed in render/lights.
 #pragma once
 
 #include <d3d9.h>
@@ -14,7 +18,10 @@
 #include <cstdint>
 #include <vector>
 
+#include <memory>
+
 #include "document/io_item.h"
+#include "document/runtime_factory.h"
 #include "render/core/picture_light_record.h"
 #include "render/core/screen_quad.h"
 #include "render/ab_render.h"
@@ -35,16 +42,17 @@ class PictureMesh : public KL_SimpleMesh<PictureVertex> {
   void SetSize(float width, float height);
 };
 
-class KL_2D_Light : public KL_IOF_Item, public KL_ABRender {
+class KL_2D_Light : public KL_ABRender {
  public:
-  static constexpr char16_t kTag[] = u"KL_2D_Light";
-  static constexpr int32_t kVersion = 3;
-
+  // With a record of the defaults.
   KL_2D_Light();
+  // Takes over a record read from the document (a light's own record included).
+  explicit KL_2D_Light(std::unique_ptr<PictureLightRecord> record);
   ~KL_2D_Light() override;
 
-  bool Read(ReadContext& ctx, int32_t version) { return record_.Read(ctx, version); }
-  void Write(WriteContext& ctx) const override { record_.Write(ctx); }
+  bool Read(ReadContext& ctx, int32_t version) { return record_->Read(ctx, version) && !ctx.Failed(); }
+  // The record's whole chain.
+  void Write(WriteContext& ctx) const { record_->Write(ctx); }
 
   // KL_ABRender.
   void PushTargetView(uint32_t width, uint32_t height, int mode) override;
@@ -83,7 +91,7 @@ class KL_2D_Light : public KL_IOF_Item, public KL_ABRender {
   virtual void FitPicture(const ScreenQuad& rect);
   virtual void SetViewMode(int mode);
   virtual bool SetCameraEnabled(bool enabled);
-  bool IsCameraEnabled() const { return record_.camera.IsEnabled(); }
+  bool IsCameraEnabled() const { return record_->camera.IsEnabled(); }
   virtual bool NeedsOffscreenPass() const { return false; }
 
   // The off-screen pass: objects that read the scene drawn so far draw from one texture of
@@ -106,8 +114,8 @@ class KL_2D_Light : public KL_IOF_Item, public KL_ABRender {
   // After the picture link changed: the new picture, the camera's default window, the fit.
   virtual void ReloadPicture();
 
-  PictureLightRecord& record() { return record_; }
-  const PictureLightRecord& record() const { return record_; }
+  PictureLightRecord& record() { return *record_; }
+  const PictureLightRecord& record() const { return *record_; }
   const RenderTargetPair& offscreenPair() const { return pair_; }
   const ScreenQuad& screenRect() const { return screenRect_; }
   bool inTargetView() const { return inTargetView_; }
@@ -123,8 +131,15 @@ class KL_2D_Light : public KL_IOF_Item, public KL_ABRender {
   // The picture quad textured with `texture` through the current view; `replace` turns
   // blending off so that the quad overwrites the target.
   void DrawPictureWith(IDirect3DTexture9* texture, bool replace);
+  // One object's turn in DrawObjects: its depth offset, then its Render when it is active.
+  void DrawObject(MRV_RenderObj& object);
+  // Clears the render target (and the depth buffer when there is one) to `colour`.
+  void ClearTarget(D3DCOLOR colour);
+  // What GetBackgroundTexture hands the objects (a light's own pass may set it).
+  void SetBackground(IDirect3DTexture9* texture) { background_ = texture; }
+  IDirect3DTexture9* PictureTexture() const { return picture_.texture.Get(); }
 
-  PictureLightRecord record_;
+  std::unique_ptr<PictureLightRecord> record_;
   PictureMesh quad_;
   TextureRecord picture_;
   ComPtr<IDirect3DTexture9> background_;
@@ -135,5 +150,9 @@ class KL_2D_Light : public KL_IOF_Item, public KL_ABRender {
   bool inTargetView_ = false;
   bool offscreenActive_ = false;
 };
+
+// The plain renderer around a record: the picture lights' maker for a record that has no
+// renderer of its own (it draws the picture and the objects).
+KL_2D_Light* MakePictureRenderer(std::unique_ptr<PictureLightRecord> record);
 
 }  // namespace zv

@@ -2,12 +2,16 @@
 
 #include "document/class_table.h"
 #include "document/resource_buffer.h"
-#include "effects/brush_obj.h"
-#include "effects/core/fx_registration.h"
+#include "effects/effect_runtime.h"
+#include "objects/meshes/meshes_runtime.h"
 #include "objects/object_view_size.h"
-#include "particles/core/particles_registration.h"
-#include "particles/particles_obj.h"
+#include "objects/sprites/sprites_runtime.h"
+#include "objects/text/text_runtime.h"
+#include "particles/particle_runtime.h"
+#include "particles/systems/systems_runtime.h"
+#include "render/lights/lights_runtime.h"
 #include "render/render_obj.h"
+#include "runtime/show_core/scene_classes.h"
 #include "sound/sound_registration.h"
 
 namespace zv {
@@ -15,21 +19,24 @@ namespace zv {
 namespace {
 constexpr HRESULT kMediaFailure = HRESULT(kDocumentLoadFailure);
 
-void RegisterShowClasses(ClassRegistration& r) {
-  r.Lights<KL_2D_Light>();
-  r.Slides<KL_SlideContainer>();
-}
+void RegisterShowClasses(ClassRegistration& r) { r.Slides<KL_SlideContainer>(); }
 }  // namespace
 
 void RegisterPlayerClasses() {
-  // Every area that builds document classes is listed here once.
-  static constexpr AreaRegistrar kAreas[] = {RegisterShowClasses, RegisterEffectClasses, RegisterParticleClasses,
-                                             RegisterSoundClasses};
+  // The families' stored classes (runtime/show_core/scene_classes.h), then the player's own;
+  // every family's device half installs its makers.
+  RegisterSceneClasses();
+  static constexpr AreaRegistrar kAreas[] = {RegisterShowClasses, RegisterSoundClasses};
   RegisterDocumentClasses(kAreas);
   InstallDocumentEngineHooks();
+  InstallPictureLightRuntime();
   InstallEffectRuntime();
   InstallParticleRuntime();
   InstallObjectViewSize();
+  InstallParticleSystemRuntime();
+  InstallSpriteRuntime();
+  InstallTextRuntime();
+  InstallMeshRuntime();
 }
 
 LoadedDocument LoadProjectFromMemory(const uint8_t* data, size_t size, HRESULT* error) {

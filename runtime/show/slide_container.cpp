@@ -18,9 +18,12 @@ KL_SlideContainer* KL_SlideContainer::ReadTagged(ReadContext& ctx) {
 }
 
 bool KL_SlideContainer::ReadRenderer(ReadContext& ctx) {
-  // An unregistered renderer gives no object: the slide then draws nothing.
-  renderer_.Reset(LightsClassRegistry().ReadTagged(ctx));
-  return !ctx.Failed();
+  // An unregistered renderer gives no object: the slide then draws nothing. A light whose
+  // renderer is not built draws as the plain renderer (the lights' family maker).
+  std::unique_ptr<PictureLightRecord> record(LightsClassRegistry().ReadTagged(ctx));
+  if (ctx.Failed()) return false;
+  renderer_.Reset(RuntimeFactory<PictureLightRecord, KL_2D_Light>::Adopt(std::move(record)));
+  return true;
 }
 
 void KL_SlideContainer::WriteRenderer(WriteContext& ctx) const {

@@ -73,7 +73,7 @@ bool StoredSlide::ReadRenderer(ReadContext& ctx) {
     ctx.archive->Fail();
     return false;
   }
-  return renderer.Read(ctx, version);
+  return renderer.Read(ctx, version) && !ctx.Failed();
 }
 
 }  // namespace zv

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "effects/brush_obj.h"
+#include "effects/effect_runtime.h"
 #include "effects/core/move_waterfall.h"
 #include "render/engine_context.h"
 #include "render/picture_view.h"
@@ -275,6 +276,51 @@ TEST_F(BrushObjTest, WaterfallChangesOnlyItsCoveredAreaAndItsMaskAndMovesOverTim
     EXPECT_EQ(changedOutside, 0) << what;
     EXPECT_GT(changedInside, 100) << what;
     EXPECT_GT(movedInside, 100) << what;
+  }
+}
+
+// A class that gives its grid texture coordinates of its own (the fire's u extent of one
+// half, say) is filled with them; the others take the picture fractions of the positions.
+class StretchedGrid final : public StoredLevel<StretchedGrid, KL_FX_Constructor> {
+ public:
+  static constexpr char16_t kTag[] = u"ZV_StretchedGrid";
+  static constexpr int32_t kVersion = 1;
+  static constexpr auto StoredFields() { return Fields(); }
+  void Render(DrawTarget&) override {}
+  uint32_t GridCells() const override { return 2; }
+  bool GridTextureCorners(float uv[4][2]) const override {
+    if (!own) return false;
+    const float corners[4][2] = {{0, 0}, {0, 1}, {0.5f, 0}, {0.5f, 1}};
+    for (int i = 0; i < 4; ++i) uv[i][0] = corners[i][0], uv[i][1] = corners[i][1];
+    return true;
+  }
+  bool own = true;
+};
+
+TEST_F(BrushObjTest, AGridTakesTheTextureCornersItsClassGives) {
+  for (bool own : {true, false}) {
+    auto description = std::make_unique<StretchedGrid>();
+    description->own = own;
+    description->covered.corners[0].Assign({kLeft, kTop, 0});
+    description->covered.corners[1].Assign({kLeft, kBottom, 0});
+    description->covered.corners[2].Assign({kRight, kTop, 0});
+    description->covered.corners[3].Assign({kRight, kBottom, 0});
+    KL_BrushObj object(description.release());
+    object.LoadEffect();
+    const CoveredGrid& grid = object.grid();
+    ASSERT_NE(grid.vertexBuffer, nullptr);
+    ASSERT_EQ(grid.vertexCount, 9u);
+    void* data = nullptr;
+    ASSERT_EQ(grid.vertexBuffer->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
+    std::vector<PictureVertex> v(static_cast<const PictureVertex*>(data), static_cast<const PictureVertex*>(data) + 9);
+    grid.vertexBuffer->Unlock();
+    // Rows from the top edge (left-top to right-top) to the bottom edge.
+    const float rightU = own ? 0.5f : kRight / float(kW);
+    EXPECT_FLOAT_EQ(v[2].x, kRight);
+    EXPECT_FLOAT_EQ(v[2].u, rightU);
+    EXPECT_FLOAT_EQ(v[8].u, rightU);
+    EXPECT_FLOAT_EQ(v[8].v, own ? 1.0f : kBottom / float(kH));
+    EXPECT_FLOAT_EQ(v[4].u, own ? 0.25f : (kLeft + kRight) / 2 / float(kW));
   }
 }
 

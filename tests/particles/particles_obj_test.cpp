@@ -16,6 +16,7 @@
 #include "document/document_writer.h"
 #include "document/resource_buffer.h"
 #include "particles/core/air_brush.h"
+#include "particles/particle_runtime.h"
 #include "particles/particles_obj.h"
 #include "render/engine_context.h"
 #include "render/picture_view.h"

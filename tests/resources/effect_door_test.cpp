@@ -15,6 +15,7 @@
 #include "document/document_writer.h"
 #include "document/resource_buffer.h"
 #include "effects/brush_obj.h"
+#include "effects/effect_runtime.h"
 #include "effects/core/move_waterfall.h"
 #include "render/engine_context.h"
 #include "render/picture_view.h"

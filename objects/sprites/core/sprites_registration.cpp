@@ -1,0 +1,7 @@
+#include "objects/sprites/core/sprites_registration.h"
+
+namespace zv {
+
+void RegisterSpriteClasses(ClassRegistration&) {}
+
+}  // namespace zv

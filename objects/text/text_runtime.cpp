@@ -1,0 +1,7 @@
+#include "objects/text/text_runtime.h"
+
+namespace zv {
+
+void InstallTextRuntime() {}
+
+}  // namespace zv

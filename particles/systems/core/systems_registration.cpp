@@ -1,0 +1,7 @@
+#include "particles/systems/core/systems_registration.h"
+
+namespace zv {
+
+void RegisterParticleSystemClasses(ClassRegistration&) {}
+
+}  // namespace zv
