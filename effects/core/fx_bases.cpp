@@ -92,7 +92,7 @@ void KL_LineBased::OnPlaced() {
   UpdateLines(Placement().view_width, Placement().view_height);
 }
 
-void KL_LineBased::SetLineParams(FxDrawTarget& target) const {
+void KL_LineBased::SetLineParams(DrawTarget& target) const {
   SetCommonParams(target);
   const LineParams p = Params(Placement().view_width, Placement().view_height);
   target.SetFloatArray("Center", p.center, 2);

@@ -84,7 +84,7 @@ class KL_LineBased : public StoredLevel<KL_LineBased, KL_CentralBased, KL_FX_Con
   const float* Lt() const { return lt_; }
   // The common parameters, then "Center", "Ln", "Lt", "t" and "n" for the view the
   // description was placed against.
-  void SetLineParams(FxDrawTarget& target) const;
+  void SetLineParams(DrawTarget& target) const;
 
   MediaDirection line_angle;
 

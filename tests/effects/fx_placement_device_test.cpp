@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "effects/brush_obj.h"
+#include "effects/effect_runtime.h"
 #include "effects/core/fx_bases.h"
 #include "render/engine_context.h"
 #include "render/picture_view.h"
@@ -28,7 +29,7 @@ constexpr UINT kW = 64, kH = 64;
 class LineProbe final : public KL_LineBased {
  public:
   KL_FX_Constructor* Clone() const override { return new LineProbe(*this); }
-  void Render(FxDrawTarget& target) override { SetLineParams(target); }
+  void Render(DrawTarget& target) override { SetLineParams(target); }
   void Write(WriteContext&) const override {}
 };
 
@@ -68,7 +69,7 @@ class FxPlacementDeviceTest : public ::testing::Test {
   }
 
   LineProbe* Make(LineProbe& description) {
-    InstallBrushObjFactory();
+    InstallEffectRuntime();
     auto* object = static_cast<KL_BrushObj*>(description.CreateRuntimeObject());
     object->SetEffect(effect_.Get());
     objects_.emplace_back(object);

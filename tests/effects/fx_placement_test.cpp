@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/core/fx_bases.h"
-#include "recording_target.h"
+#include "support/recording_draw_target.h"
 
 namespace zv::test {
 namespace {
@@ -14,14 +14,14 @@ using Calls = std::vector<std::string>;
 class CentreProbe final : public KL_CentralBased {
  public:
   KL_FX_Constructor* Clone() const override { return new CentreProbe(*this); }
-  void Render(FxDrawTarget&) override {}
+  void Render(DrawTarget&) override {}
   void Write(WriteContext&) const override {}
 };
 
 class LineProbe final : public KL_LineBased {
  public:
   KL_FX_Constructor* Clone() const override { return new LineProbe(*this); }
-  void Render(FxDrawTarget& target) override { SetLineParams(target); }
+  void Render(DrawTarget& target) override { SetLineParams(target); }
   void Write(WriteContext&) const override {}
 };
 
@@ -103,9 +103,9 @@ TEST(FxPlacement, LineParametersAfterTheCommonOnes) {
   LineProbe fx;
   fx.centre.Assign({400, 300, 0});
   fx.PlaceOnView(Sizes(800, 600, 800, 600));
-  RecordingFxTarget target;  // 800 x 400 as the renderer reports it
+  RecordingDrawTarget target(fx);  // 800 x 400 as the renderer reports it
   fx.Render(target);
-  EXPECT_EQ(target.calls, (Calls{"Scale = 2 1 0.5 1", "Mask = mask", "Background = background", "technique Main",
+  EXPECT_EQ(target.calls, (Calls{"Scale = 2 1 0.5 1", "Mask = image 0", "Background = background", "technique Main",
                                  "Center = 0.5 0.5", "Ln = 0 1 -0.5", "Lt = 1 0 -0.5", "t = 0 -1", "n = 1 0"}));
 }
 

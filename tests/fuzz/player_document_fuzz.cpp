@@ -20,6 +20,7 @@
 #include "particles/core/particles_registration.h"
 #include "runtime/show_core/stored_document.h"
 #include "sound/core/sound_records.h"
+#include "runtime/show_core/scene_classes.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ bool FinitePath(const zv::KLV_Camera& camera) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static constexpr zv::AreaRegistrar kAreas[] = {zv::RegisterEffectClasses, zv::RegisterParticleClasses,
-                                                 zv::RegisterSoundRecordClasses};
+  zv::RegisterSceneClasses();  // every family's portable classes
+  static constexpr zv::AreaRegistrar kAreas[] = {zv::RegisterSoundRecordClasses};
   zv::RegisterDocumentClasses(kAreas);
   zv::EngineHooks().find_timing = &FindTiming;
   return 0;

@@ -17,6 +17,7 @@
 #include "particles/core/particles_registration.h"
 #include "runtime/show_core/stored_document.h"
 #include "sound/core/sound_records.h"
+#include "runtime/show_core/scene_classes.h"
 
 namespace {
 
@@ -149,9 +150,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  static constexpr zv::AreaRegistrar kAreas[] = {zv::RegisterEffectClasses, zv::RegisterParticleClasses,
-                                                 zv::RegisterSoundRecordClasses};
-  zv::RegisterDocumentClasses(kAreas);  // the time lines of each kind come from their registry
+  zv::RegisterSceneClasses();  // the time lines of each kind come from their registry
+  static constexpr zv::AreaRegistrar kAreas[] = {zv::RegisterSoundRecordClasses};
+  zv::RegisterDocumentClasses(kAreas);
   bool ok = Save(dir, "every-class", EveryClassDocument());
   ok &= Save(dir, "older-forms", OlderFormsDocument());
   return ok ? 0 : 1;

@@ -13,7 +13,6 @@
 #include "render/engine_context.h"
 #include "render/picture_view.h"
 #include "render/show/picture_renderer.h"
-#include "recording_effect.h"
 #include "support/picture_view_test.h"
 
 namespace zv {
@@ -48,7 +47,9 @@ class DrawTargetOnDevice : public test::PictureViewTest {
     resources_.images[1].texture = noise_;
   }
 
-  static Matrix Of(const D3DXMATRIX& m) {
+  Matrix GetMatrix(const char* name) {
+    D3DXMATRIX m;
+    EXPECT_EQ(effect_->GetMatrix(name, &m), D3D_OK) << name;
     Matrix out;
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 4; ++c) out.m[r][c] = m.m[r][c];
@@ -72,23 +73,18 @@ class DrawTargetOnDevice : public test::PictureViewTest {
   LoadedResources resources_;
 };
 
-// Matrices through an effect that records them: the test effect's matrices are column-major
-// (the language's default), and Wine's D3DX sets row-major ones only.
+// The matrices are row-major parameters: the only ones Wine's D3DX sets.
 TEST_F(DrawTargetOnDevice, MatricesOfThePictureViewAndTheOutputScale) {
-  test::RecordingEffect recorder;
-  resources_.effect = &recorder;
   DeviceDrawTarget target(light_, resources_, {});
   const Matrix world = Matrix::Translation(3, 4, 0);
   target.SetWorldViewProj("WorldViewProj", world);
   target.SetViewProj("ViewProj");
   target.SetMatrix("Turn", Matrix::RotationZ(0.5f));
   const PictureViewMath& math = view_.math();
-  ExpectMatrix(Of(recorder.matrices["WorldViewProj"]), view_.ComposeWorld(world) * math.view * math.projection,
-               "WorldViewProj");
-  ExpectMatrix(Of(recorder.matrices["ViewProj"]), math.view * math.projection, "ViewProj");
-  ExpectMatrix(Of(recorder.matrices["Turn"]), Matrix::RotationZ(0.5f), "Turn");
+  ExpectMatrix(GetMatrix("WorldViewProj"), view_.ComposeWorld(world) * math.view * math.projection, "WorldViewProj");
+  ExpectMatrix(GetMatrix("ViewProj"), math.view * math.projection, "ViewProj");
+  ExpectMatrix(GetMatrix("Turn"), Matrix::RotationZ(0.5f), "Turn");
   EXPECT_FALSE(math.projection.IsIdentity());
-  resources_.effect.Reset();
 
   float scale[2] = {0, 0};
   target.GetOutputScale(scale);

@@ -17,6 +17,7 @@
 #include "tools/compose/mask_painter.h"
 #include "tools/compose/picture_regions.h"
 #include "tools/compose/point_scatter.h"
+#include "runtime/show_core/scene_classes.h"
 
 namespace zv::compose {
 
@@ -42,8 +43,9 @@ struct Fault {
 void RegisterSoundRecords(ClassRegistration& r) { r.Main<WavItemRecord>(); }
 
 void RegisterComposedClasses() {
-  // Every area whose scene objects are portable is listed here once.
-  static constexpr AreaRegistrar kAreas[] = {RegisterEffectClasses, RegisterParticleClasses, RegisterSoundRecords};
+  // Every family's portable classes (runtime/show_core/scene_classes.h), and the sound records.
+  RegisterSceneClasses();
+  static constexpr AreaRegistrar kAreas[] = {RegisterSoundRecords};
   RegisterDocumentClasses(kAreas);
 }
 
