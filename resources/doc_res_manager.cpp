@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "document/resource_buffer.h"
+#include "render/effect_release.h"
 #include "render/engine_context.h"
 #include "resources/core/effect_file.h"
 #include "resources/document_adapters.h"
@@ -404,8 +405,11 @@ void KL_DocResManager::RestoreDeviceObjects() {
 
 void KL_DocResManager::InvalidateDeviceObjects() {
   ReleaseLosables();
-  for (auto& [key, effect] : effects_)
-    if (effect) effect->OnLostDevice();
+  for (auto& [key, effect] : effects_) {
+    if (!effect) continue;
+    ReleaseEffectDeviceReferences(effect.Get(), Engine().device);  // its hold on off-screen targets
+    effect->OnLostDevice();
+  }
   for (auto& [key, pair] : renderTargets_)
     if (pair) pair->ReleaseTextures();
 }

@@ -632,5 +632,38 @@ TEST_F(ManagerTest, BlurWithTheGlowEffectOfTheResourceModuleSpreadsADot) {
   EXPECT_EQ(bound.Get(), screen.Get());
 }
 
+// An effect that drew with an off-screen target holds it twice: on the parameter it was set
+// on, and in the state its technique saved at Begin (the target was bound on a stage then,
+// as the renderer's copy of the scene leaves it). The release pass lets go of both, so the
+// device can be reset; the effect keeps its technique.
+TEST_F(ManagerTest, AnEffectLetsGoOfTheOffscreenTargetsItDrewWithBeforeAReset) {
+  KL_DocResManager m;
+  m.MakeCurrent();
+  const ComPtr<ID3DXEffect> move = m.GetEffect(KL_FileLink3(91, Utf16Of(WinePath(ZV_COMMON_RES_PATH))));
+  ASSERT_NE(move, nullptr) << "effect 91 of common_res.dll";
+  ComPtr<IDirect3DTexture9> scene;
+  ASSERT_EQ(dev()->CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &scene, nullptr),
+            D3D_OK);
+  dev()->SetTexture(0, scene.Get());
+  ASSERT_EQ(move->SetTexture("Background", scene.Get()), D3D_OK);
+  ASSERT_EQ(move->SetTechnique("MainFX"), D3D_OK);
+  UINT passes = 0;
+  ASSERT_EQ(dev()->BeginScene(), D3D_OK);
+  ASSERT_EQ(move->Begin(&passes, 0), D3D_OK);
+  move->BeginPass(0);
+  move->EndPass();
+  move->End();
+  dev()->EndScene();
+  scene.Reset();
+  m.InvalidateDeviceObjects();
+  EXPECT_EQ(device_->Reset(), D3D_OK);
+  m.RestoreDeviceObjects();
+  D3DXTECHNIQUE_DESC technique{};
+  ASSERT_EQ(move->GetTechniqueDesc(move->GetCurrentTechnique(), &technique), D3D_OK);
+  EXPECT_STREQ(technique.Name, "MainFX");
+  Engine().losableRegistry = nullptr;
+  Engine().resourceManager = nullptr;
+}
+
 }  // namespace
 }  // namespace zv::test
