@@ -1,5 +1,6 @@
 #include "document/media_params.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -36,17 +37,29 @@ float ParamPair::Random() const {
 }
 
 int32_t PerSecondCounter::Due(float t) {
-  const int32_t n = TruncateToInt32(Rate() * (t - last));
-  if (n != 0) last = t;
+  if (t < last) {
+    const int32_t back = TruncateToInt32(Rate() * (t - last));
+    last = t;
+    return back < 0 ? back : 0;
+  }
+  const double rate = Rate();
+  const double due = rate * (static_cast<double>(t) - last);
+  if (!(due >= 1.0)) return 0;  // a fraction (or no rate) waits for the next call
+  if (due > kMaxEventsPerCall) {
+    last = t;
+    return kMaxEventsPerCall;
+  }
+  const int32_t n = static_cast<int32_t>(due);
+  // Never past t: rounding must not make the next call see time running back.
+  last = static_cast<float>(std::min<double>(t, last + n / rate));
   return n;
 }
 
 int32_t PerSecondCounterRnd::DueRandom(float t) {
-  // Twice the whole events due, in 64 bits (a long pause must not overflow the doubling).
-  const int64_t b = 2 * static_cast<int64_t>(TruncateToInt32(Rate() * (t - last)));
-  if (b != 0) last = t;
-  if (b <= 0) return 0;
-  return static_cast<int32_t>(static_cast<int64_t>(CrtRand()) % (b + 1));
+  const int32_t whole = Due(t);
+  if (whole <= 0) return 0;
+  const int32_t b = 2 * whole;
+  return static_cast<int32_t>(CrtRand() % (b + 1));
 }
 
 void MediaQuad::SetCentered(float w, float h, Vec3 c) {

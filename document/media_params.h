@@ -102,14 +102,20 @@ class PerSecondCounter : public UINTSclaleTo<float> {
  public:
   explicit PerSecondCounter(uint32_t value = 0, float scale = 1.0f) : UINTSclaleTo<float>(value, scale, 0.0f) {}
   float Rate() const { return Result(); }
-  // Whole events due at time t since the last one, truncated toward zero; a nonzero count
-  // moves the last time to t (so a time that runs back gives a negative count and catches up).
+  // Whole events due at time t since the last one. `last` moves on by the time those events
+  // take, so the fraction left carries to the next call and a rate above the frame rate is
+  // honoured instead of being rounded down to whole frames. A time that runs back gives a
+  // count below 1 (negative for a whole event) and `last` follows it. A gap worth more than
+  // kMaxEventsPerCall gives that many and drops the rest: no burst pays a long gap back.
   int32_t Due(float t);
 
+  // More than any layer of quads draws at once.
+  static constexpr int32_t kMaxEventsPerCall = 16384;
   float last = 0;
 };
 
-// The same rate with random variation: 0 to twice the whole events due, evenly.
+// The same rate with random variation: 0 to twice the whole events due, evenly (the
+// fraction carries as in Due).
 class PerSecondCounterRnd : public PerSecondCounter {
  public:
   using PerSecondCounter::PerSecondCounter;

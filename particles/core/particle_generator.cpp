@@ -59,7 +59,7 @@ void KL_ParticleGenerator::Births(float t) {
   for (auto& emitter : emitters) {
     const Vec3 from = emitter.previous;
     const Vec3 path = emitter.position - from;
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < n && particles.size() < kMaxLiveParticles; ++i) {
       GeneratorParticle& p = particles.Append(from + path * (k * static_cast<float>(i + 1)));
       InitParticle(p, emitter);
     }

@@ -12,6 +12,7 @@
 #include "document/stored_level.h"
 #include "render/core/declared_resources.h"
 #include "render/core/draw_target.h"
+#include "render/core/geometry_indices.h"
 #include "particles/core/generator_particle.h"
 #include "render/core/quad_layers.h"
 
@@ -92,8 +93,12 @@ class KL_ParticleGenerator : public StoredLevel<KL_ParticleGenerator, KL_ABObj_C
 
   // The time step of the generator clock (time ran back: 0; at most 0.2 s; times 1.0).
   float StepClock(float t) { return time_scale.Advance(t); }
-  // The birth rule: whole births due since the last, spread along each emitter's path.
+  // The birth rule: whole births due since the last (the fraction carries), spread along
+  // each emitter's path; none while kMaxLiveParticles live.
   void Births(float t);
+
+  // What one layer of quads draws: more particles would never show.
+  static constexpr size_t kMaxLiveParticles = kMaxQuadsPer16BitPart;
 
   UINTSclaleTo<float> lifetime;      // seconds
   PerSecondCounter rate;             // births per second; `last` is the time of the last birth

@@ -157,13 +157,25 @@ TEST(ScaledParameters, SpeedClockCapsStepsAndNeverRunsBack) {
   EXPECT_NEAR(s.time, 0.6f, 1e-5);
 }
 
-TEST(ScaledParameters, PerSecondCountersCarryTheRemainderUntilAnEvent) {
+TEST(ScaledParameters, PerSecondCountersCarryTheRemainder) {
   PerSecondCounter births(10);  // 10 per second
   EXPECT_EQ(births.Due(0.05f), 0);  // half an event: the time keeps accumulating
   EXPECT_EQ(births.Due(0.25f), 2);
-  EXPECT_FLOAT_EQ(births.last, 0.25f);
-  EXPECT_EQ(births.Due(0.1f), -1);  // time ran back: nothing is born, last follows
+  EXPECT_FLOAT_EQ(births.last, 0.2f);  // the half event left carries
+  EXPECT_EQ(births.Due(0.3f), 1);
+  EXPECT_FLOAT_EQ(births.last, 0.3f);
+  EXPECT_EQ(births.Due(0.1f), -2);  // time ran back: nothing is born, last follows
   EXPECT_FLOAT_EQ(births.last, 0.1f);
+  EXPECT_EQ(births.Due(0.05f), 0);  // less than one event back: last follows too
+  EXPECT_FLOAT_EQ(births.last, 0.05f);
+  PerSecondCounter fast(45);  // faster than the frames: 45 a second, not 30
+  int32_t born = 0;
+  float at = 0;
+  for (int frame = 0; frame < 60; ++frame) born += fast.Due(at += 1.0f / 60);
+  EXPECT_NEAR(born, 45, 1);
+  PerSecondCounter paused(30);  // a long gap is not paid back in one burst
+  EXPECT_EQ(paused.Due(1e6f), PerSecondCounter::kMaxEventsPerCall);
+  EXPECT_FLOAT_EQ(paused.last, 1e6f);
   PerSecondCounterRnd stars(50, 0.02f);  // one per second
   CrtSrand(5);
   float t = 0;

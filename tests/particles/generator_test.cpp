@@ -2,6 +2,8 @@
 // default particle, records of every version, quads and colours.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "document/crt_random.h"
 #include "generator_records.h"
 #include "particles/core/air_brush.h"
@@ -25,18 +27,35 @@ TestGenerator Emitting(uint32_t rateValue, Vec3 emitterAt) {
   return g;
 }
 
-TEST(Births, FractionsCarryOnlyWhileNothingIsBorn) {
+TEST(Births, TheFractionOfABirthCarries) {
   TestGenerator g = Emitting(30, {30, 0, 0});
-  g.Births(0.05f);  // 1.5 due: one birth, the half is dropped
+  g.Births(0.05f);  // 1.5 due: one birth, the half carries
   EXPECT_EQ(g.particles.size(), 1u);
-  EXPECT_FLOAT_EQ(g.rate.last, 0.05f);
+  EXPECT_NEAR(g.rate.last, 1.0f / 30, 1e-6f);
   EXPECT_FLOAT_EQ(g.particles.front().position.x, 15.0f);  // midway, never at the ends
-  g.Births(0.07f);  // 0.6 due: nothing, the time carries
+  g.Births(0.06f);  // 0.8 due: nothing, the time carries
   EXPECT_EQ(g.particles.size(), 1u);
-  EXPECT_FLOAT_EQ(g.rate.last, 0.05f);
-  g.Births(0.09f);  // 1.2 due since 0.05
+  g.Births(0.07f);  // 1.1 due since the first birth
   EXPECT_EQ(g.particles.size(), 2u);
-  EXPECT_FLOAT_EQ(g.rate.last, 0.09f);
+  EXPECT_NEAR(g.rate.last, 2.0f / 30, 1e-6f);
+}
+
+TEST(Births, EveryRateIsHonouredAtSixtyFramesASecond) {
+  for (uint32_t rate : {30u, 45u, 90u, 100u}) {
+    TestGenerator g = Emitting(rate, {30, 0, 0});
+    float t = 0;
+    for (int frame = 0; frame < 600; ++frame) g.Births(t += 1.0f / 60);
+    EXPECT_NEAR(static_cast<double>(g.particles.size()), 10.0 * rate, 1) << "rate " << rate;
+  }
+}
+
+TEST(Births, NoMoreLiveThanALayerDraws) {
+  TestGenerator g = Emitting(4000000000u, {30, 0, 0});
+  g.Births(1.0f);
+  EXPECT_EQ(g.particles.size(), KL_ParticleGenerator::kMaxLiveParticles);
+  g.emitters.Append({0, 0, 0});
+  g.Births(2.0f);
+  EXPECT_EQ(g.particles.size(), KL_ParticleGenerator::kMaxLiveParticles);
 }
 
 TEST(Births, SpreadEvenlyAlongThePathTravelled) {
@@ -261,24 +280,56 @@ TEST(OriginClock, StepsAreCappedScaledAndNeverNegative) {
   EXPECT_FLOAT_EQ(clock.time, 0.6f);
 }
 
-TEST(OriginClock, EmitsOneElementPerIntervalOfProgressTimesRate) {
+TEST(OriginClock, EmitsProgressTimesRateElementsPerSecondAndCarriesTheFraction) {
   OriginClock clock;
   int elements = 0;
   float progress = 1.0f;
-  // Rate 10 at full progress: one per 0.1 s (strictly more than the interval is needed).
-  EXPECT_EQ(clock.Emit(0.25f, 10.0f, [&] { return progress; }, [&] { ++elements; }), 2);
-  EXPECT_NEAR(clock.accumulator, 0.05f, 1e-6f);
-  // Half progress doubles the interval.
-  progress = 0.5f;
-  EXPECT_EQ(clock.Emit(0.2f, 10.0f, [&] { return progress; }, [&] { ++elements; }), 1);
-  // Progress 0: nothing, while the accumulator grows.
-  progress = 0.0f;
-  EXPECT_EQ(clock.Emit(1.0f, 10.0f, [&] { return progress; }, [&] { ++elements; }), 0);
-  EXPECT_NEAR(clock.accumulator, 1.05f, 1e-5f);
-  // Progress read before each element: it drops to 0 after the first.
+  auto emit = [&](float step) { return clock.Emit(step, 10.0f, [&] { return progress; }, [&] { ++elements; }); };
+  EXPECT_EQ(emit(0.25f), 2);  // rate 10 at full progress: 2.5 due
+  EXPECT_NEAR(clock.accumulator, 0.5f, 1e-6f);
+  progress = 0.5f;  // half progress halves the rate
+  EXPECT_EQ(emit(0.2f), 1);
+  EXPECT_NEAR(clock.accumulator, 0.5f, 1e-6f);
+  progress = 0.0f;  // hidden: nothing due, nothing stored up
+  EXPECT_EQ(emit(1.0f), 0);
+  EXPECT_NEAR(clock.accumulator, 0.5f, 1e-6f);
+  EXPECT_EQ(elements, 3);
+}
+
+TEST(OriginClock, ShowingAgainAfterTenHiddenMinutesBringsNoBurst) {
+  OriginClock clock;
+  float progress = 0.0f;
+  int elements = 0;
+  float t = 0;
+  for (int frame = 0; frame < 10 * 60 * 60; ++frame) {
+    clock.Emit(clock.Advance(t += 1.0f / 60, 1.0f), 30.0f, [&] { return progress; }, [&] { ++elements; });
+  }
+  EXPECT_EQ(elements, 0);
   progress = 1.0f;
-  EXPECT_EQ(clock.Emit(0.0f, 10.0f, [&] { const float p = progress; progress = 0; return p; }, [&] { ++elements; }), 1);
-  EXPECT_EQ(elements, 4);
+  EXPECT_LE(clock.Emit(clock.Advance(t += 1.0f / 60, 1.0f), 30.0f, [&] { return progress; }, [&] { ++elements; }), 1);
+}
+
+TEST(OriginClock, EveryRateIsHonouredAtSixtyFramesASecond) {
+  for (float rate : {10.0f, 30.0f, 45.0f, 90.0f, 100.0f, 250.0f}) {
+    OriginClock clock;
+    int elements = 0;
+    for (int frame = 0; frame < 600; ++frame) clock.Emit(1.0f / 60, rate, [] { return 1.0f; }, [&] { ++elements; });
+    EXPECT_NEAR(elements, 10 * rate, 1) << "rate " << rate;
+  }
+}
+
+TEST(OriginClock, AStepWorthMoreThanALayerDrawsIsCutAndDropped) {
+  for (float rate : {1e9f, std::numeric_limits<float>::infinity()}) {
+    OriginClock clock;
+    int elements = 0;
+    EXPECT_EQ(clock.Emit(0.2f, rate, [] { return 1.0f; }, [&] { ++elements; }), OriginClock::kMaxElementsPerStep);
+    EXPECT_EQ(elements, OriginClock::kMaxElementsPerStep);
+    EXPECT_EQ(clock.accumulator, 0.0f);
+  }
+  OriginClock clock;  // no rate, or a progress that is not a number: nothing, and no NaN kept
+  EXPECT_EQ(clock.Emit(0.2f, 0.0f, [] { return std::numeric_limits<float>::infinity(); }, [] {}), 0);
+  EXPECT_EQ(clock.Emit(0.2f, 10.0f, [] { return std::numeric_limits<float>::quiet_NaN(); }, [] {}), 0);
+  EXPECT_EQ(clock.accumulator, 0.0f);
 }
 
 TEST(TexGenerator, PreviewListsTheImagesWhenThereAreAny) {
