@@ -42,7 +42,10 @@ class KL_Frame : public MRV_Frame {
   FrameController* controller() const { return controller_.get(); }
   const std::list<KL_Frame*>& children() const { return children_; }
 
-  uint32_t words[4] = {0, 0, 0, 0};
+  // The bounding sphere of the mesh drawn at the node (copies scaled to a size in pixels
+  // measure against it); zero where no mesh says otherwise.
+  float radius = 0;
+  Vec3 centre{};
   // The cull flag of a node a mesh is drawn at: set, counter-clockwise faces are culled;
   // clear, clockwise ones. Animations that mirror a node turn it over.
   int32_t flag = 1;

@@ -1,5 +1,5 @@
-// The 3D mesh objects built so far, for RegisterDocumentClasses (document/class_table.h):
-// each class one line `r.Main<KL_...>();` in meshes_registration.cpp.
+// The 3D mesh objects, for RegisterDocumentClasses (document/class_table.h): the butterflies,
+// the clock and the scattered objects, one line `r.Main<KL_...>();` each in meshes_registration.cpp.
 #pragma once
 
 #include "document/class_table.h"
