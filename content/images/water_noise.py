@@ -9,31 +9,9 @@ import argparse
 import numpy as np
 from PIL import Image
 
+from value_noise import tiled_noise
+
 SEED = 11
-
-
-def tiled_noise(rng, n, octaves):
-    """Sum of octaves of bilinear value noise on periodic lattices, scaled to 0..1."""
-    total = np.zeros((n, n))
-    amplitude, weight = 1.0, 0.0
-    for k in range(octaves):
-        cells = 4 << k
-        lattice = rng.random((cells, cells))
-        coords = np.arange(n) * cells / n
-        i0 = np.floor(coords).astype(int)
-        f = coords - i0
-        f = f * f * (3 - 2 * f)
-        i1 = (i0 + 1) % cells
-        a = lattice[np.ix_(i0, i0)]
-        b = lattice[np.ix_(i0, i1)]
-        c = lattice[np.ix_(i1, i0)]
-        d = lattice[np.ix_(i1, i1)]
-        fy, fx = f[:, None], f[None, :]
-        total += amplitude * ((a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy)
-        weight += amplitude
-        amplitude *= 0.5
-    total /= weight
-    return (total - total.min()) / (total.max() - total.min())
 
 
 def main():

@@ -1,12 +1,27 @@
 #include "effects/core/fx_registration.h"
 
+#include "effects/core/background_copy.h"
+#include "effects/core/fire_fx.h"
+#include "effects/core/light_fx.h"
+#include "effects/core/light_fx_ii.h"
 #include "effects/core/move_waterfall.h"
+#include "effects/core/pattern_brush.h"
+#include "effects/core/water_fx.h"
+#include "effects/core/waves_fx.h"
 
 namespace zv {
 
 void RegisterEffectClasses(ClassRegistration& r) {
   r.Main<KL_MoveFX>();
   r.Main<KL_WaterfallFX>();
+  r.Main<KL_FireFX>();
+  r.Main<KL_PatternBrush>();
+  r.Main<KL_PatternBrushC>();
+  r.Main<KL_BackgroundCopy>();
+  r.Main<KL_WavesFX>();
+  r.Main<KL_WaterFX>();
+  r.Main<KL_LightFX>();
+  r.Main<KL_LightFX_II>();
 }
 
 }  // namespace zv

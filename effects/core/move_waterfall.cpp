@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "effects/core/brush_values.h"
 
 namespace zv {
 
@@ -109,11 +110,6 @@ void KL_WaterfallFX::Render(DrawTarget& target) {
   }
 }
 
-void KL_WaterfallFX::BaseColor(float out[3]) const {
-  const uint32_t c = base_color.Get();
-  out[0] = static_cast<float>(c & 0xFFu) / 255.0f;
-  out[1] = static_cast<float>((c >> 8) & 0xFFu) / 255.0f;
-  out[2] = static_cast<float>((c >> 16) & 0xFFu) / 255.0f;
-}
+void KL_WaterfallFX::BaseColor(float out[3]) const { ColourToFloats(base_color.Get(), out); }
 
 }  // namespace zv

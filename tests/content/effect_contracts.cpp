@@ -13,6 +13,9 @@ ParamContract FloatArray(const std::string& name, uint32_t elements, uint32_t co
 ParamContract Matrix(const std::string& name, uint32_t rows, uint32_t columns) {
   return {name, ParamClass::MatrixColumns, ParamType::Float, rows, columns, 0};
 }
+ParamContract RowMatrix(const std::string& name, uint32_t rows, uint32_t columns) {
+  return {name, ParamClass::MatrixRows, ParamType::Float, rows, columns, 0};
+}
 ParamContract Int(const std::string& name, uint32_t columns) {
   return {name, columns == 1 ? ParamClass::Scalar : ParamClass::Vector, ParamType::Int, 1, columns, 0};
 }
@@ -35,6 +38,40 @@ const std::vector<EffectContract>& EffectContracts() {
       {"generator", 0, "KL_TexParticleGenerator and its leaves",
        {"BlendMask", "JoinMask", "CommonTex", "Blend_ScreenTex", "Blend_ColorDodgeTex", "Blend_SumTex"},
        {Texture("Texture1"), Texture("Texture2"), Float("TargetClear", 4)}},
+      {"fire", 92, "KL_FireFX (and the flame light, \"AsEffect\")",
+       {"Main", "AsEffect"},
+       {RowMatrix("WorldViewProj", 4, 4), RowMatrix("ViewProj", 4, 4), Float("c11", 2), Float("c12", 2), Float("c13", 2),
+        Float("bg_scale_factor", 2), Float("PictureSize", 2), Float("ColorK1", 3), Float("ColorK2", 3), Float("Brightness"), Float("Density"),
+        Texture("Noise"), Texture("Pattern"), Texture("Mask"), Texture("Background")}},
+      {"underwater", 88, "KL_UnderwaterFX",
+       {"Main", "MainFX"},
+       {Float("frequency", 2), Float("amplitude"), Float("time"), Float("Scale", 2), Texture("Mask"),
+        Texture("Background")}},
+      {"pattern_brush", 78, "KL_PatternBrush, KL_PatternBrushC",
+       {"Main", "MainFX"},
+       {Float("mix_color", 4), Float("scale", 2), Float("offset", 2), Float("coord_transf", 4), Float("Scale", 2),
+        Texture("Pattern"), Texture("Mask"), Texture("Background")}},
+      {"background_copy", 75, "KL_BackgroundCopy",
+       {"Main", "MainFX"},
+       {Float("offset", 2), Float("Scale", 2), Texture("Mask"), Texture("Background")}},
+      {"waves", 77, "KL_WavesFX",
+       {"Main", "MainFX"},
+       {Float("direction", 2), Float("direction_n", 2), Float("frequency"), Float("amplitude"), Float("time"),
+        Float("Scale", 2), Texture("Mask"), Texture("Background")}},
+      {"water", 90, "KL_WaterFX",
+       {"Main", "MainFX"},
+       {Texture("BumpMap"), Float("BampTrans", 4), Float("P1", 3), Float("P2", 3), Float("Time"),
+        Float("Direction1", 2), Float("Direction2", 2), Float("Shadows"), Float("Vhalf", 3), Float("Color", 3),
+        Float("Scale", 2), Texture("Mask"), Texture("Background")}},
+      {"light", 76, "KL_LightFX",
+       {"Main", "MainFX"},
+       {Float("multiplier"), Float("Scale", 2), Texture("Mask"), Texture("Background")}},
+      {"light_blend4", 190, "KL_LightFX_II of older documents",
+       {"Blend_Normal", "Blend_Screen", "Blend_ColorDodge", "Blend_Sum"},
+       {Float("BlendColor", 4), Texture("Mask"), Texture("Background")}},
+      {"light_blend5", 0, "KL_LightFX_II",
+       {"Blend_Normal", "Blend_Screen", "Blend_ColorDodge", "Linear_Dodge", "Blend_Sum"},
+       {Float("BlendColor", 4), Texture("Mask"), Texture("Background")}},
   };
   return contracts;
 }

@@ -32,6 +32,8 @@ struct ParamContract {
 ParamContract Float(const std::string& name, uint32_t columns = 1);
 ParamContract FloatArray(const std::string& name, uint32_t elements, uint32_t columns = 1);
 ParamContract Matrix(const std::string& name, uint32_t rows, uint32_t columns);
+// A row_major matrix (what SetMatrix sets under Wine).
+ParamContract RowMatrix(const std::string& name, uint32_t rows, uint32_t columns);
 ParamContract Int(const std::string& name, uint32_t columns = 1);
 ParamContract Bool(const std::string& name);
 ParamContract Texture(const std::string& name);

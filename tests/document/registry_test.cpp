@@ -96,7 +96,7 @@ TEST_F(Registries, CreateTimingByNameGivesDefaultsAndReadsNothing) {
 
 TEST_F(Registries, UnregisteredTagConsumesTagAndVersionOnly) {
   DocumentWriter w;
-  w.WriteLevel(u"KL_FireFX", 3);  // a class that no area has registered yet
+  w.WriteLevel(u"KL_NoSuchFX", 3);  // a tag no area registers
   w.WriteInt(0x11223344);
   ResourceBuffer b(w.Bytes().data(), w.Size());
   ResourceArchive a(&b);

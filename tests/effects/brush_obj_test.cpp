@@ -16,10 +16,10 @@
 #include "render/engine_context.h"
 #include "render/picture_view.h"
 #include "render/screen_quads.h"
-#include "render/show/picture_render_states.h"
 #include "render/show/picture_renderer.h"
 #include "compiled_effects.h"
 #include "support/d3d_test_device.h"
+#include "support/slide_frame.h"
 
 namespace zv {
 namespace {
@@ -114,23 +114,7 @@ class BrushObjTest : public ::testing::Test {
     return object;
   }
 
-  // One frame as the slide draws it: the off-screen pass when an object reads the scene.
-  PixelImage Frame() {
-    IDirect3DDevice9* dev = device_->device();
-    int n = 0;
-    for (const auto& o : objects_) n += o->NeedsBackground() ? 1 : 0;
-    // A presented back buffer holds nothing reliable (an older frame, or garbage): a colour
-    // the picture never has stands for it, so that what the frame leaves undrawn shows.
-    dev->SetRenderTarget(0, surface_.Get());
-    dev->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(255, 0, 255), 1.0f, 0);
-    EXPECT_EQ(dev->BeginScene(), D3D_OK);
-    if (n > 0) light_.BeginOffscreenPass();
-    ApplyPictureRenderStates(dev);
-    light_.RenderPicture(false);
-    light_.DrawObjects(objects_, n);
-    dev->EndScene();
-    return device_->Read(surface_.Get());
-  }
+  PixelImage Frame() { return test::DrawSlideFrame(*device_, surface_.Get(), light_, objects_); }
 
   void Advance(float t) {
     for (auto& o : objects_) o->FrameMove(t);

@@ -85,7 +85,8 @@ TEST(RecordBytes, OlderEffectLevelsAreWrittenAsTheCurrentOnes) {
 
 TEST(RecordFields, EveryEffectClassNamesItsFieldsOnceAndTakesItsOwnTextBack) {
   RegisterFxClasses();
-  for (const char16_t* tag : {u"KL_MoveFX", u"KL_WaterfallFX"}) {
+  for (const char16_t* tag : {u"KL_MoveFX", u"KL_WaterfallFX", u"KL_FireFX", u"KL_PatternBrush", u"KL_PatternBrushC",
+                              u"KL_BackgroundCopy", u"KL_WavesFX", u"KL_WaterFX", u"KL_LightFX", u"KL_LightFX_II"}) {
     std::unique_ptr<KL_IOF_Item> blank(MainClassRegistry().CreateDefault(tag));
     ASSERT_NE(blank, nullptr);
     std::vector<FieldInfo> fields;
