@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "effects/core/fx_constructor.h"
 #include "effects/core/move_waterfall.h"
 #include "support/record_io.h"
 
@@ -85,10 +86,14 @@ TEST(RecordBytes, OlderEffectLevelsAreWrittenAsTheCurrentOnes) {
 
 TEST(RecordFields, EveryEffectClassNamesItsFieldsOnceAndTakesItsOwnTextBack) {
   RegisterFxClasses();
-  for (const char16_t* tag : {u"KL_MoveFX", u"KL_WaterfallFX", u"KL_FireFX", u"KL_PatternBrush", u"KL_PatternBrushC",
-                              u"KL_BackgroundCopy", u"KL_WavesFX", u"KL_WaterFX", u"KL_LightFX", u"KL_LightFX_II"}) {
+  // Every registered shader brush, so that a new class is checked without an edit here.
+  int brushes = 0;
+  for (const std::u16string& tag : MainClassRegistry().Tags()) {
     std::unique_ptr<KL_IOF_Item> blank(MainClassRegistry().CreateDefault(tag));
     ASSERT_NE(blank, nullptr);
+    if (!dynamic_cast<KL_FX_Constructor*>(blank.get())) continue;
+    ++brushes;
+    SCOPED_TRACE(std::string(tag.begin(), tag.end()));
     std::vector<FieldInfo> fields;
     blank->ListFields(&fields);
     std::set<std::string_view> names;
@@ -105,6 +110,7 @@ TEST(RecordFields, EveryEffectClassNamesItsFieldsOnceAndTakesItsOwnTextBack) {
       if (f.text) blank->SetField(f.name, *blank->FieldText(f.name));
     EXPECT_EQ(Written(*blank), before) << "setting every field to its own text changed the record";
   }
+  EXPECT_GE(brushes, 10) << "the move, the waterfall and the brushes of fire to coloured light";
 }
 
 TEST(RecordFields, TheComposerSetsAWaterfallByName) {
