@@ -32,6 +32,7 @@
 #include "render/picture_view.h"
 #include "render/screen_quads.h"
 #include "render/show/picture_renderer.h"
+#include "support/allocation_counter.h"
 #include "support/d3d_test_device.h"
 #include "support/slide_frame.h"
 
@@ -508,6 +509,35 @@ TEST_P(BrushDevice, DrawsTheSameAfterADeviceReset) {
   int inside = 0, outside = 0;
   Count(after, before, 0, &inside, &outside);
   EXPECT_EQ(inside + outside, 0);
+}
+
+// Once its first frames have made what it draws with, a frame of the brush (its values, its
+// textures, its draw, and the scene read back for it in the second mode) allocates nothing.
+TEST_P(BrushDevice, SteadyStateFramesDoNotAllocate) {
+  const Brush& brush = GetParam();
+  for (int32_t mode : {0, 1}) {
+    SCOPED_TRACE(mode ? "over the scene so far" : "over the picture");
+    objects_.clear();
+    auto description = brush.make();
+    Cover(*description);
+    description->background_mode.Assign(mode);
+    Make(brush, *description);
+    float t = 0;
+    for (int i = 0; i < 10; ++i) {
+      Advance(t += 0.03f);
+      ASSERT_TRUE(test::DrawSlide(device_->device(), surface_.Get(), light_, objects_));
+    }
+    long allocations = 0;
+    {
+      test::AllocationCounter counting;
+      for (int i = 0; i < 60; ++i) {
+        Advance(t += 0.03f);
+        test::DrawSlide(device_->device(), surface_.Get(), light_, objects_);
+      }
+      allocations = counting.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, BrushDevice, ::testing::ValuesIn(Brushes()),
