@@ -75,14 +75,14 @@ vertexshader FireVS = asm
 };
 
 // n = the mean of the three noises; the pattern is read at uv + (n - 0.5) x (0.14, 0.3)
-// x (1.15 - v), so the tips flicker most; the heat is (pattern + Density) x (1.8 n - 0.25),
+// x (1.15 - v), so the tips flicker most; the heat is (pattern + Density) x (2.6 n - 0.3),
 // the colour ColorK1 + ColorK2 x heat^2.
 pixelshader FirePS = asm
 {
     ps_2_0
-    def c16, 0.5, 0.333333, 1.15, -0.25
+    def c16, 0.5, 0.333333, 1.15, -0.3
     def c17, 0.14, 0.3, 4.5, 0.5
-    def c18, 1.8, 0.0, 0.0, 0.0
+    def c18, 2.6, 0.0, 0.0, 0.0
     dcl t0.xy
     dcl t1.xy
     dcl t2.xy
@@ -116,9 +116,9 @@ pixelshader FirePS = asm
 pixelshader MaskedFirePS = asm
 {
     ps_2_0
-    def c16, 0.5, 0.333333, 1.15, -0.25
+    def c16, 0.5, 0.333333, 1.15, -0.3
     def c17, 0.14, 0.3, 4.5, 0.5
-    def c18, 1.8, 0.0, 0.0, 0.0
+    def c18, 2.6, 0.0, 0.0, 0.0
     dcl t0.xy
     dcl t1.xy
     dcl t2.xy

@@ -225,7 +225,7 @@ TEST_F(BrushEffects, LightBlendsFollowTheirFormulas) {
   }
 }
 
-// A flat pattern and mid-grey noise: the heat is (1 + Density) × (1.8 × 0.5 - 0.25),
+// A flat pattern and mid-grey noise: the heat is (1 + Density) × (2.6 × 0.5 - 0.3),
 // coloured ColorK1 + ColorK2 × heat², added at heat × Brightness × 4.5 over the scene dimmed
 // by half that.
 TEST_F(BrushEffects, FireGlowsAsItsValuesSay) {
@@ -250,7 +250,7 @@ TEST_F(BrushEffects, FireGlowsAsItsValuesSay) {
     effect->SetFloat("Brightness", s.brightness);
     effect->SetFloat("Density", s.density);
     const float n = 128.0f / 255.0f;
-    const float heat = std::clamp((1.0f + s.density) * (1.8f * n - 0.25f), 0.0f, 1.0f);
+    const float heat = std::clamp((1.0f + s.density) * (2.6f * n - 0.3f), 0.0f, 1.0f);
     const float strength = heat * s.brightness * 4.5f;
     const float alpha = std::min(strength * 0.5f, 1.0f);
     const float colour[3] = {colours.k1[0] + colours.k2[0] * heat * heat,
