@@ -3,17 +3,24 @@
 // one 1280 x 720 back buffer with its depth buffer, as the saver draws, in the same run (by
 // hand under Wine: wine show_frame_bench.exe).
 // The goal for the slide is at most 1.5 times the bare picture frame.
+//
+// With a module as argument (show_frame_bench.exe path\zentavo_gallery.scr [slide]), every
+// slide of that module's document instead (or the one named), held as the test build holds
+// it: the slide's frame cost against its bare picture frame in the same run, and the heap
+// allocations of its steady-state frames (goal 0). The build puts common_res.dll beside it.
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <iterator>
 #include <cstdio>
+#include <cstdlib>
 
 #include "render/engine_context.h"
 #include "render/picture_view.h"
 #include "render/screen_quads.h"
 #include "runtime/show/document_load.h"
+#include "support/allocation_counter.h"
 #include "support/d3d_test_device.h"
 
 using namespace zv;
@@ -46,9 +53,44 @@ double MsPerFrame(IDirect3DDevice9* dev, Frame&& frame) {
   std::sort(std::begin(rounds), std::end(rounds));
   return rounds[kRounds / 2];
 }
+// Every slide of the document held in turn: its frames against its picture's alone.
+int EverySlide(IDirect3DDevice9* dev, KL_SlideShow_Light& show, int only) {
+  auto& slides = show.slides();
+  for (auto& slide : slides)
+    if (slide) slide->BuildRuntime();
+  for (int32_t s = 0; s < int32_t(slides.size()); ++s) {
+    KL_SlideContainer* slide = slides[size_t(s)].Get();
+    if (!slide || !slide->renderer() || (only >= 0 && s != only)) continue;
+    show.HoldSlide(s, 0.0f);
+    auto frame = [&](int i) {
+      show.FrameMove(0.016f * float(i));
+      dev->BeginScene();
+      show.Render(nullptr);
+      dev->EndScene();
+    };
+    const double ms = MsPerFrame(dev, frame);
+    long allocations = 0;
+    {
+      test::AllocationCounter counting;
+      for (int i = 600; i < 700; ++i) frame(i);
+      allocations = counting.Count();
+    }
+    KL_2D_Light* picture = slide->renderer();
+    const double bare = MsPerFrame(dev, [&](int i) {
+      picture->FrameMove(0.016f * float(i));
+      dev->BeginScene();
+      picture->RenderPicture(false);
+      picture->FinishFrame(false);
+      dev->EndScene();
+    });
+    std::printf("slide %d: %.3f ms/frame, bare picture %.3f ms/frame, ratio %.2f, %ld allocations in 100 frames\n",
+                int(s), ms, bare, ms / bare, allocations);
+  }
+  return 0;
+}
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::string error;
   // The saver's own set-up: a 1280 x 720 back buffer with its depth buffer.
   auto device = test::TestDevice::Create(1280, 720, &error);
@@ -60,10 +102,19 @@ int main() {
   Engine().backBufferWidth = 1280;
   Engine().backBufferHeight = 720;
   HRESULT hr = E_FAIL;
-  LoadedDocument doc = LoadProjectFromResource(GetModuleHandleW(nullptr), &hr);
+  HMODULE module = GetModuleHandleW(nullptr);
+  if (argc > 1 && !(module = LoadLibraryExA(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE)))
+    return std::fprintf(stderr, "cannot open %s\n", argv[1]), 1;
+  LoadedDocument doc = LoadProjectFromResource(module, &hr);
   if (!doc.show) return std::fprintf(stderr, "no document\n"), 1;
-  doc.show->slides()[0]->BuildRuntime();
   IDirect3DDevice9* dev = device->device();
+  if (argc > 1) {
+    const int rc = EverySlide(dev, *doc.show, argc > 2 ? std::atoi(argv[2]) : -1);
+    MakeResourceManagerCurrent(nullptr, nullptr);
+    SetEngineContext({}, nullptr);
+    return rc;
+  }
+  doc.show->slides()[0]->BuildRuntime();
   const double slide = MsPerFrame(dev, [&](int i) {
     doc.show->FrameMove(0.016f * float(i));
     dev->BeginScene();
