@@ -70,15 +70,29 @@ float KL_FX_Constructor::Wave(int32_t kind) const {
   }
 }
 
-void KL_FX_Constructor::FullScale(float w, float h, float out[2]) const {
+namespace {
+
+// Width over height; a picture without a height (none loaded) counts as square.
+float AspectOf(float w, float h) { return h > 0 && w > 0 ? w / h : 1.0f; }
+
+}  // namespace
+
+float KL_FX_Constructor::PatternScale() const {
   const float s = scale.Result();
-  out[0] = w / h / s;
+  if (s > 0 && std::isfinite(s)) return s;
+  const float smallest = scale.Scale() + scale.Offset();
+  return smallest > 0 && std::isfinite(smallest) ? smallest : 1.0f;
+}
+
+void KL_FX_Constructor::FullScale(float w, float h, float out[2]) const {
+  const float s = PatternScale();
+  out[0] = AspectOf(w, h) / s;
   out[1] = 1.0f / s;
 }
 
 void KL_FX_Constructor::CommonScale(float w, float h, float out[4]) const {
-  const float s = scale.Result();
-  const float a = w / h;
+  const float s = PatternScale();
+  const float a = AspectOf(w, h);
   out[0] = a / s;
   out[1] = 1.0f / s;
   out[2] = s / a;

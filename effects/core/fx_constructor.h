@@ -119,6 +119,9 @@ class KL_FX_Constructor : public StoredLevel<KL_FX_Constructor, KL_ABObj_Constru
   // "Scale" of RenderFull: {w / h / s, 1 / s}; of SetCommonParams: {a / s, 1 / s, s / a, s}.
   void FullScale(float width, float height, float out[2]) const;
   void CommonScale(float width, float height, float out[4]) const;
+  // The scale float s, except that a stored 0 draws as the smallest stored scale (value 1):
+  // the values divided by it stay finite.
+  float PatternScale() const;
 
   float Step() const { return speed.step; }
   float Time() const { return speed.time; }

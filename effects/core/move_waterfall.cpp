@@ -1,5 +1,6 @@
 #include "effects/core/move_waterfall.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -55,7 +56,9 @@ KL_WaterfallFX::KL_WaterfallFX() {
   speed.SetScale(0.02f, 0.0f);
 }
 
-void KL_WaterfallFX::PrepareLayers() { layers_.resize(layer_count.Get()); }
+void KL_WaterfallFX::PrepareLayers() {
+  layers_.assign(std::min<uint32_t>(layer_count.Get(), kMaxLayers), WaterfallLayer{});
+}
 
 // Each layer runs the same sawtooth phase 1/n behind the previous one: it slides one cycle's
 // distance and fades in and out as a triangle of its phase.
@@ -72,7 +75,7 @@ void KL_WaterfallFX::Advance(float t) {
     layer = {-dx * f * a, -dy * f * a, (1.0f - std::fabs(2.0f * f - 1.0f)) * o};
     p += stride;
   }
-  const float s = scale.Result();
+  const float s = PatternScale();
   noise_shift_[0] = -dx * 0.1f * time / s;
   noise_shift_[1] = -dy * 0.1f * time / s;
 }

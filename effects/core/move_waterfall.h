@@ -66,7 +66,11 @@ class KL_WaterfallFX : public StoredLevel<KL_WaterfallFX, KL_DirectionBased> {
   KL_WaterfallFX();
   KL_WaterfallFX(const KL_WaterfallFX&) = default;
 
-  // The device-free part of the set-up: one zeroed record per layer.
+  // Each layer is one more pass of the grid every frame: a stored count above this draws
+  // this many (already 1/256 of a cycle apart, and more passes than a frame can afford).
+  static constexpr uint32_t kMaxLayers = 256;
+
+  // The device-free part of the set-up: one zeroed record per layer, at most kMaxLayers.
   void PrepareLayers();
   void PrepareRuntime() override { PrepareLayers(); }
   uint32_t GridCells() const override { return 2; }

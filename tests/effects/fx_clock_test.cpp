@@ -195,6 +195,28 @@ TEST(WaterfallLayers, NoLayersAndTheNoisePassSwitch) {
   EXPECT_FLOAT_EQ(rgb[2], 1.0f);
 }
 
+// A stored count beyond what a frame can draw (0xFFFFFFFF once asked for 48 GB) draws the
+// bound; a scale of 0 draws as the smallest stored one, so nothing handed over is infinite.
+TEST(WaterfallLayers, TheCountIsBoundedAndAZeroScaleStaysFinite) {
+  for (uint32_t count : {100000u, 0xFFFFFFFFu}) {
+    KL_WaterfallFX fx;
+    fx.layer_count.Set(count);
+    fx.PrepareLayers();
+    EXPECT_EQ(fx.Layers().size(), KL_WaterfallFX::kMaxLayers) << count;
+  }
+  KL_WaterfallFX fx = TwoLayerFall(0);
+  fx.angle.Set(300);
+  fx.scale.Set(0);
+  fx.Advance(0.2f);
+  float bump[2], common[4];
+  fx.BumpScale(800, 0, bump);  // no picture loaded either
+  fx.CommonScale(800, 600, common);
+  EXPECT_NEAR(fx.NoiseShift()[0], -0.5f * 0.1f * 0.2f / 0.02f, 1e-5f);
+  for (float v : {fx.NoiseShift()[0], fx.NoiseShift()[1], bump[0], bump[1], common[0], common[1], common[2], common[3]})
+    EXPECT_TRUE(std::isfinite(v)) << v;
+  EXPECT_FLOAT_EQ(bump[1], 50.0f);
+}
+
 TEST(FxScale, FullAndCommonScale) {
   KL_WaterfallFX fx;
   fx.scale.Set(100);  // s = 2
