@@ -140,24 +140,32 @@ void KL_2D_Light::DrawObjects(const std::vector<KL_SafePtr<MRV_RenderObj>>& obje
       background_ = n > 0 ? FlipOffscreenTarget() : EndOffscreenPass(false);
       // The target it draws on is a cleared texture of the pair or a back buffer left from
       // an earlier frame: the scene so far goes there first, so that an object drawing only
-      // part of the picture (its grid) leaves the rest of the scene as it was.
-      if (object->active() && background_.Get() != picture_.texture.Get()) DrawPictureWith(background_.Get(), true);
+      // part of the picture (its grid) leaves the rest of the scene as it was. The copy lies
+      // where the object's own drawing of the background will: at its depth.
+      if (object->active() && background_.Get() != picture_.texture.Get()) {
+        SetDepthOffsetOf(*object);
+        DrawPictureWith(background_.Get(), true);
+      }
     }
     DrawObject(*object);
     background_ = picture_.texture;
   }
 }
 
+void KL_2D_Light::SetDepthOffsetOf(const MRV_RenderObj& object) {
+  PictureView* view = CurrentView();
+  if (!view) return;
+  // Objects nearer than the picture plane follow the camera more, farther ones less.
+  const KL_ABObj_Constructor* d = object.description();
+  const uint32_t percent = d ? d->depth.Get() : 100;
+  const float factor = percent ? 100.0f / float(percent) - 1.0f : 0.0f;  // 0 %: the picture plane
+  const Vec3 dir = view->math().depthDirection;
+  view->SetDepthOffset(Matrix::Translation(dir.x * factor, dir.y * factor, dir.z * factor));
+}
+
 void KL_2D_Light::DrawObject(MRV_RenderObj& object) {
   if (!object.active()) return;
-  if (PictureView* view = CurrentView()) {
-    // Objects nearer than the picture plane follow the camera more, farther ones less.
-    const KL_ABObj_Constructor* d = object.description();
-    const uint32_t percent = d ? d->depth.Get() : 100;
-    const float factor = percent ? 100.0f / float(percent) - 1.0f : 0.0f;  // 0 %: the picture plane
-    const Vec3 dir = view->math().depthDirection;
-    view->SetDepthOffset(Matrix::Translation(dir.x * factor, dir.y * factor, dir.z * factor));
-  }
+  SetDepthOffsetOf(object);
   object.Render(*this);
 }
 

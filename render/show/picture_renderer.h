@@ -133,6 +133,8 @@ class KL_2D_Light : public KL_ABRender {
   void DrawPictureWith(IDirect3DTexture9* texture, bool replace);
   // One object's turn in DrawObjects: its depth offset, then its Render when it is active.
   void DrawObject(MRV_RenderObj& object);
+  // The picture view's depth offset for the object's depth percentage.
+  void SetDepthOffsetOf(const MRV_RenderObj& object);
   // Clears the render target (and the depth buffer when there is one) to `colour`.
   void ClearTarget(D3DCOLOR colour);
   // What GetBackgroundTexture hands the objects (a light's own pass may set it).

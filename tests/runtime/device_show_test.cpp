@@ -153,6 +153,59 @@ TEST_F(ShowOnDevice, ObjectsDrawLastToFirstAndTheReaderGetsTheSceneSoFar) {
   EXPECT_EQ(image.Rgb(60, 8), 0u);
 }
 
+// An object that draws nothing, at a depth of its own.
+class StillObject final : public MRV_RenderObj {
+ public:
+  StillObject(test::ProbeObject* d, bool background) : MRV_RenderObj(d), background_(background) {}
+  void Render(KL_ABRender&) override {}
+  bool NeedsBackground() const override { return background_; }
+  void FrameMove(float) override {}
+
+ private:
+  bool background_;
+};
+
+// The copy of the scene laid under an object that reads the background lies at that
+// object's depth, whatever the depth of the object drawn before it: with the camera panned,
+// an object at 50 % drawn first once shifted the whole copied scene.
+TEST_F(ShowOnDevice, TheSceneCopiedForAReaderLiesAtTheReadersDepth) {
+  test::RegisterTestClasses();
+  auto surface = Target(64, 16);
+  ComPtr<IDirect3DTexture9> picture;
+  ASSERT_EQ(device_->device()->CreateTexture(64, 16, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &picture, nullptr),
+            D3D_OK);
+  D3DLOCKED_RECT locked{};
+  picture->LockRect(0, &locked, nullptr, 0);
+  for (UINT y = 0; y < 16; ++y)
+    for (UINT x = 0; x < 64; ++x)
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] = 0xFF000000u | (x * 4) << 16;
+  picture->UnlockRect(0);
+  auto frame = [&](uint32_t firstDepth) {
+    test::ProbeObject reader, first;
+    first.depth.Set(firstDepth);
+    KL_SlideContainer slide;
+    slide.SetRenderer(new KL_2D_Light());
+    KL_2D_Light& r = *slide.renderer();
+    r.RestoreDeviceObjects();
+    r.SetRenderStates();
+    r.SetPicture(picture.Get(), 64, 16);
+    r.FitPicture(ScreenQuad::FullViewport(64, 16));
+    r.SetViewMode(0);
+    view_.ApplyPanZoom(64, 16, {24, 8, 0}, 1.0f, true);  // panned 8 pixels: depth runs along x
+    slide.AddObject(new StillObject(&reader, true));
+    slide.AddObject(new StillObject(&first, false));
+    EXPECT_EQ(device_->device()->BeginScene(), D3D_OK);
+    slide.Draw(false);
+    device_->device()->EndScene();
+    return device_->Read(surface.Get());
+  };
+  const PixelImage atPlane = frame(100), nearer = frame(50);
+  ASSERT_GT(LitPixels(atPlane), atPlane.pixels.size() / 2);
+  int differ = 0;
+  for (size_t i = 0; i < atPlane.pixels.size(); ++i) differ += (atPlane.pixels[i] & 0xFFFFFF) != (nearer.pixels[i] & 0xFFFFFF);
+  EXPECT_EQ(differ, 0);
+}
+
 TEST_F(ShowOnDevice, DeviceResetRestoresWithoutReadingAgain) {
   auto surface = Target(160, 90);
   HRESULT hr = E_FAIL;
