@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "document/covered_rect.h"
 #include "document/media_param.h"
 #include "document/smart_timing.h"
 #include "document/stored_level.h"
@@ -19,11 +20,6 @@
 namespace zv {
 
 class KL_ImageFileLink;
-
-struct CoveredRect {
-  float left = 0, top = 0, right = 0, bottom = 0;
-  friend bool operator==(const CoveredRect&, const CoveredRect&) = default;
-};
 
 // What an editor would show for a description.
 struct PreviewInfo {

@@ -23,9 +23,7 @@ void KL_ParticlesObj::Render(KL_ABRender& renderer) {
 }
 
 void KL_ParticlesObj::AddCoveredRect(std::vector<CoveredRect>* list) const {
-  std::vector<QuadRect> rects;
-  layers_.AppendRects(&rects);
-  for (const QuadRect& r : rects) list->push_back({r.x, r.y, r.x + r.width, r.y + r.height});
+  layers_.AppendRects(list);
 }
 
 }  // namespace zv

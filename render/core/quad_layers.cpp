@@ -93,7 +93,7 @@ void QuadLayers::SetQuad(size_t layer, uint32_t index, const Quad& quad) {
   rects_[layer][index] = {x0, y0, x1 - x0, y1 - y0};
 }
 
-void QuadLayers::AppendRects(std::vector<QuadRect>* list) const {
+void QuadLayers::AppendRects(std::vector<CoveredRect>* list) const {
   for (const auto& layer : rects_) list->insert(list->end(), layer.begin(), layer.end());
 }
 

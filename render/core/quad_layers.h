@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/covered_rect.h"
 #include "document/media_params.h"
 #include "document/values.h"
 
@@ -42,11 +43,6 @@ inline uint32_t PackColor(const ColorAlphaParam& c, float alpha) {
   return PackColor(c.color.Get(), c.Alpha(), alpha);
 }
 
-struct QuadRect {
-  float x = 0, y = 0, width = 0, height = 0;
-  friend bool operator==(const QuadRect&, const QuadRect&) = default;
-};
-
 class QuadLayers {
  public:
   virtual ~QuadLayers() = default;
@@ -68,9 +64,9 @@ class QuadLayers {
   // Writes quad `index` of a locked layer and keeps its bounds; an index beyond the layer's
   // count or its storage is ignored (nothing is written past the storage).
   void SetQuad(size_t layer, uint32_t index, const Quad& quad);
-  const std::vector<QuadRect>& Rects(size_t layer) const { return rects_.at(layer); }
+  const std::vector<CoveredRect>& Rects(size_t layer) const { return rects_.at(layer); }
   // Every bound of every layer, layer order then quad order.
-  void AppendRects(std::vector<QuadRect>* list) const;
+  void AppendRects(std::vector<CoveredRect>* list) const;
 
  protected:
   // Makes storage for n quads; returns how many it holds (0 when it could make none).
@@ -82,7 +78,7 @@ class QuadLayers {
  private:
   std::vector<uint32_t> counts_;
   std::vector<uint32_t> capacity_;
-  std::vector<std::vector<QuadRect>> rects_;
+  std::vector<std::vector<CoveredRect>> rects_;
   std::vector<bool> locked_;
 };
 

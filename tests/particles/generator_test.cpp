@@ -260,8 +260,8 @@ TEST(QuadLayersTest, CountsCapacityAndBounds) {
   layers.SetQuad(0, 1, MakeQuad(10, 20, 0, 4, 6));
   layers.SetQuad(0, 6, MakeQuad(0, 0, 0, 1, 1));  // beyond the count: ignored
   layers.UnlockLayer(0);
-  EXPECT_EQ(layers.Rects(0)[1], (QuadRect{8, 17, 4, 6}));
-  std::vector<QuadRect> all;
+  EXPECT_EQ(layers.Rects(0)[1], (CoveredRect{8, 17, 4, 6}));
+  std::vector<CoveredRect> all;
   layers.AppendRects(&all);
   EXPECT_EQ(all.size(), 6u);
 }
@@ -365,7 +365,7 @@ TEST(QuadLayersTest, StorageThatCannotGrowIsNeverWrittenPast) {
   for (uint32_t i = 0; i < 5; ++i) layers.SetQuad(0, i, MakeQuad(float(i), 0, 0, 1, 1));
   layers.UnlockLayer(0);
   EXPECT_EQ(layers.Quads(0).size(), 3u);
-  EXPECT_EQ(layers.Rects(0)[4], QuadRect{});
+  EXPECT_EQ(layers.Rects(0)[4], CoveredRect{});
 }
 
 }  // namespace

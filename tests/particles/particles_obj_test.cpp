@@ -319,10 +319,10 @@ TEST_F(ParticlesObjTest, CoveredRectanglesAreTheQuadsBounds) {
     const Vec3 at = points[i].position;
     EXPECT_FLOAT_EQ(rects[i].left, at.x - half) << i;
     EXPECT_FLOAT_EQ(rects[i].top, at.y - half) << i;
-    EXPECT_FLOAT_EQ(rects[i].right, at.x + half) << i;
-    EXPECT_FLOAT_EQ(rects[i].bottom, at.y + half) << i;
+    EXPECT_FLOAT_EQ(rects[i].width, 2 * half) << i;
+    EXPECT_FLOAT_EQ(rects[i].height, 2 * half) << i;
   }
-  EXPECT_GT(rects[1].right - rects[1].left, rects[0].right - rects[0].left);
+  EXPECT_GT(rects[1].width, rects[0].width);
 }
 
 }  // namespace
