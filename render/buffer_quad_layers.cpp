@@ -6,16 +6,14 @@ namespace zv {
 
 static_assert(sizeof(QuadVertex) == sizeof(DX_V::PCT), "XYZ | DIFFUSE | TEX1");
 
+// Called only for more quads than the layer holds: the buffers grow geometrically, so a
+// particle count that creeps up re-creates them a few times and a steady one never.
 uint32_t BufferQuadLayers::ReserveQuads(size_t layer, uint32_t n) {
   if (meshes_.size() <= layer) meshes_.resize(layer + 1);
   Layer& l = meshes_[layer];
   l.locked = nullptr;
-  l.mesh.vertexBuffer.Reset();
-  l.mesh.indexBuffer.Reset();
-  l.mesh.indexedPrimitiveCount = 0;
-  l.mesh.vertexCount = 0;
-  if (n == 0) return 0;
-  return l.mesh.CreateQuadBuffers(n);
+  if (n == 0) return l.mesh.quadCapacity();
+  return l.mesh.EnsureQuadCapacity(n);
 }
 
 bool BufferQuadLayers::LockVertices(size_t layer) {

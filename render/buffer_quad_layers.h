@@ -1,6 +1,7 @@
 // QuadLayers in Direct3D 9 buffers: one KL_IndexedMesh of XYZ|DIFFUSE|TEX1 vertices per
 // layer (managed pool, so the layers survive a device reset), its 16-bit index buffer
-// holding 0 1 2 2 1 3 per quad, rebuilt only when a layer needs more quads than it holds.
+// holding 0 1 2 2 1 3 per quad, grown geometrically when a layer needs more quads than it
+// holds.
 // The meshes are the parts the drawing interface's DrawQuadRange draws. A layer whose
 // buffers cannot be made holds no quads, so nothing is written or drawn past what exists.
 #pragma once

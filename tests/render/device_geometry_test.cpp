@@ -171,6 +171,7 @@ TEST_F(GeometryTest, PictureQuadCopiesIntoSquare) {
 
 #include "recording_effect.h"
 #include "render/picture_view.h"
+#include "render/buffer_quad_layers.h"
 #include "render/quad_parts.h"
 
 namespace zv::test {
@@ -203,6 +204,32 @@ TEST_F(QuadPartsTest, QuadCountGrowsBuffersOnlyWhenNeeded) {
   EXPECT_EQ(set.quadCounts[1], kMaxQuadsPer16BitPart);
   EXPECT_EQ(set.SetPartQuadCount(7, 5, frames), 0u) << "no such part";
   EXPECT_EQ(set.quadCounts[0], 0u);
+}
+
+// A generator's particle count creeping up one by one re-creates a layer's buffers a few
+// times (doubling), a falling or steady count never, and a count past the cap stays capped.
+TEST_F(QuadPartsTest, GeneratorLayersGrowGeometrically) {
+  BufferQuadLayers layers;
+  layers.SetLayerCount(1);
+  int created = 0;
+  IDirect3DVertexBuffer9* last = nullptr;
+  for (uint32_t n = 1; n <= 1000; ++n) {
+    layers.SetQuadCount(0, n);
+    ASSERT_EQ(layers.QuadCount(0), n);
+    if (layers.Mesh(0).vertexBuffer.Get() != last) ++created, last = layers.Mesh(0).vertexBuffer.Get();
+  }
+  EXPECT_LE(created, 7) << "16, 32, ... 1024";
+  EXPECT_GE(layers.Mesh(0).quadCapacity(), 1000u);
+  for (uint32_t n : {999u, 3u, 1000u}) {
+    layers.SetQuadCount(0, n);
+    EXPECT_EQ(layers.Mesh(0).vertexBuffer.Get(), last) << n;
+    EXPECT_EQ(layers.QuadCount(0), n);
+  }
+  layers.SetQuadCount(0, 100000);
+  EXPECT_EQ(layers.QuadCount(0), kMaxQuadsPer16BitPart);
+  last = layers.Mesh(0).vertexBuffer.Get();
+  layers.SetQuadCount(0, 100001);
+  EXPECT_EQ(layers.Mesh(0).vertexBuffer.Get(), last) << "a capped layer is not made again";
 }
 
 TEST_F(QuadPartsTest, TexCoordsFollowExtentAndMirrors) {
