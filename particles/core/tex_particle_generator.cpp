@@ -75,14 +75,16 @@ void KL_TexParticleGenerator::RenderLayers(DrawTarget& target, const QuadLayers&
 void KL_TexParticleGenerator::Composite(DrawTarget& target) const {
   if (!target.HasEffect()) return;
   const int32_t mode = blend_mode.Get();
-  if (const char* technique = CompositeTechnique(mode)) {
-    target.SetTechnique(technique);
-    if (CompositeReadsBackground(mode)) {
-      target.SetTexture("Texture1", TextureRef::Background());
-      target.SetTexture("Texture2", TextureRef::Target());
-    } else {
-      target.SetTexture("Texture1", TextureRef::Target());
-    }
+  // An unknown mode has no composite: laid over the picture with the technique of the pass
+  // before, the target would cover the whole scene.
+  const char* technique = CompositeTechnique(mode);
+  if (!technique) return;
+  target.SetTechnique(technique);
+  if (CompositeReadsBackground(mode)) {
+    target.SetTexture("Texture1", TextureRef::Background());
+    target.SetTexture("Texture2", TextureRef::Target());
+  } else {
+    target.SetTexture("Texture1", TextureRef::Target());
   }
   target.DrawPictureQuad();
 }

@@ -53,7 +53,7 @@ class KL_TexParticleGenerator : public StoredLevel<KL_TexParticleGenerator, KL_P
   // (the caller composites). Nothing without an effect.
   void RenderLayers(DrawTarget& target, const QuadLayers& layers, size_t last) const;
   // The off-screen target over the picture by blend mode. Nothing without an effect.
-  void Composite(DrawTarget& target) const;
+  void Composite(DrawTarget& target) const;  // nothing for a mode outside 0 to 3
 
   ImageLinkList images;          // layer order
   KL_HLSLEffectFile effect_file;

@@ -26,7 +26,7 @@ TEST(GeneratorRender, SingleLayerThroughTheTargetThenCompositedByBlendMode) {
       {1, {"technique Blend_ScreenTex", "Texture1 = background", "Texture2 = target", "draw picture"}},
       {2, {"technique Blend_ColorDodgeTex", "Texture1 = background", "Texture2 = target", "draw picture"}},
       {3, {"technique Blend_SumTex", "Texture1 = target", "draw picture"}},
-      {7, {"draw picture"}},  // the last technique set stays
+      {7, {}},  // no composite for an unknown mode: nothing over the picture
   };
   for (const auto& c : table) {
     KL_TwinklingStars stars = Stars(3);
