@@ -178,15 +178,35 @@ void KL_2D_Light::ClearTarget(D3DCOLOR colour) {
   device->Clear(0, nullptr, D3DCLEAR_TARGET | (hasDepth ? D3DCLEAR_ZBUFFER : 0), colour, 1.0f, 0);
 }
 
-void KL_2D_Light::CreateRenderTargets() {
-  const EngineContext& e = Engine();
-  // The largest multiple of the back buffer the device can make, for sharper reads.
-  for (uint32_t m = e.offscreenMultiple; m >= 1; --m)
-    if (pair_.Create(m * e.backBufferWidth, m * e.backBufferHeight)) return;
+const RenderTargetPair& KL_2D_Light::offscreenPair() const {
+  static const RenderTargetPair none;
+  return targets_ ? targets_->pair : none;
 }
 
+void KL_2D_Light::CreateRenderTargets() {
+  const EngineContext& e = Engine();
+  if (!targets_ || targets_->device != e.device) targets_ = OffscreenTargets::For(e.device);
+  if (!targets_) return;
+  OffscreenTargets& t = *targets_;
+  // The slide before this one left the pair made: a slide change keeps it.
+  if (t.pair.current() && t.madeForWidth == e.backBufferWidth && t.madeForHeight == e.backBufferHeight) return;
+  t.madeForWidth = t.madeForHeight = 0;
+  // The largest multiple of the back buffer the device can make, for sharper reads.
+  for (uint32_t m = e.offscreenMultiple; m >= 1; --m) {
+    if (t.pair.Create(m * e.backBufferWidth, m * e.backBufferHeight)) {
+      t.madeForWidth = e.backBufferWidth;
+      t.madeForHeight = e.backBufferHeight;
+      return;
+    }
+  }
+}
+
+// The pair is the device's: a reset needs it released whichever slide lets it go first.
 void KL_2D_Light::InvalidateDeviceObjects() {
-  pair_.ReleaseTextures();
+  if (targets_) {
+    targets_->pair.ReleaseTextures();
+    targets_->madeForWidth = targets_->madeForHeight = 0;
+  }
   background_.Reset();
 }
 
@@ -323,23 +343,24 @@ void KL_2D_Light::PopTargetView() {
 void KL_2D_Light::BeginOffscreenPass() {
   PictureView* view = CurrentView();
   viewMode_ = view ? view->mode() : viewMode_;
-  offscreenActive_ = pair_.current() != nullptr;
+  offscreenActive_ = targets_ && targets_->pair.current() != nullptr;
   if (!offscreenActive_) return;  // no pair: the objects draw on the back buffer
-  pair_.Begin();
+  RenderTargetPair& pair = targets_->pair;
+  pair.Begin();
   GetViewStack().Push(screenRect_);
-  screenRect_ = ScreenQuad::FullViewport(float(pair_.width()), float(pair_.height()));
+  screenRect_ = ScreenQuad::FullViewport(float(pair.width()), float(pair.height()));
   ApplyCamera(screenRect_, 3, false);
 }
 
 IDirect3DTexture9* KL_2D_Light::FlipOffscreenTarget() {
   if (!offscreenActive_) return picture_.texture.Get();
-  return pair_.Flip();
+  return targets_->pair.Flip();
 }
 
 IDirect3DTexture9* KL_2D_Light::EndOffscreenPass(bool clear) {
   if (!offscreenActive_) return picture_.texture.Get();
   offscreenActive_ = false;
-  pair_.End();
+  targets_->pair.End();
   if (clear) ClearTarget(D3DCOLOR_XRGB(0, 0, 0));
   ViewRectStack& stack = GetViewStack();
   if (const ScreenQuad* top = stack.Top()) {
@@ -347,7 +368,7 @@ IDirect3DTexture9* KL_2D_Light::EndOffscreenPass(bool clear) {
     stack.Pop();
   }
   ApplyCamera(screenRect_, viewMode_, inTargetView_);
-  return pair_.current();
+  return targets_->pair.current();
 }
 
 void KL_2D_Light::DrawIndexed(const KL_IndexedMesh<PictureVertex>& part, ID3DXEffect* effect) {

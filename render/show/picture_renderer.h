@@ -4,8 +4,9 @@
 // binds the part's buffers and runs the passes of the effect the caller configured.
 //
 // It owns its stored record (picture link and camera, picture_light_record.h; a light's
-// record derives from it) and adds the device side: the picture quad, the off-screen pair,
-// the screen rectangle and the target-view stack. A picture light derives from it and
+// record derives from it) and adds the device side: the picture quad, the off-screen pair
+// (one pair per device, shared by every slide's renderer: offscreen_targets.h), the screen
+// rectangle and the target-view stack. A picture light derives from it and
 // takes over the frame through the virtual steps (RenderPicture, DrawObjects,
 // FinishFrame, the off-screen pass, the restore and invalidate steps), calling the base's
 // steps and the protected helpers below for what it keeps; the lights' makers are
@@ -26,6 +27,7 @@
 #include "render/core/screen_quad.h"
 #include "render/ab_render.h"
 #include "render/mesh_parts.h"
+#include "render/offscreen_targets.h"
 #include "render/render_target_pair.h"
 #include "render/texture_set.h"
 
@@ -116,7 +118,8 @@ class KL_2D_Light : public KL_ABRender {
 
   PictureLightRecord& record() { return *record_; }
   const PictureLightRecord& record() const { return *record_; }
-  const RenderTargetPair& offscreenPair() const { return pair_; }
+  // The shared pair (an empty one before CreateRenderTargets found a device).
+  const RenderTargetPair& offscreenPair() const;
   const ScreenQuad& screenRect() const { return screenRect_; }
   bool inTargetView() const { return inTargetView_; }
   bool inOffscreenPass() const { return offscreenActive_; }
@@ -126,6 +129,10 @@ class KL_2D_Light : public KL_ABRender {
   // The camera's window of the picture, laid out in `rect` by the current picture view.
   void ApplyCamera(const ScreenQuad& rect, int mode, bool inTargetView);
   void PublishFittedPicture(const ScreenQuad& rect);
+  // Takes the device's shared pair and, unless it is already made for this back buffer,
+  // makes it at the largest multiple of the back buffer the device can (3, 2, then 1). A
+  // light calls it from its own SetRenderStates and draws through offscreenPair() and the
+  // off-screen pass like the plain renderer.
   void CreateRenderTargets();
   void SetPictureTransforms(const Matrix& world) const;
   // The picture quad textured with `texture` through the current view; `replace` turns
@@ -147,7 +154,7 @@ class KL_2D_Light : public KL_ABRender {
   ComPtr<IDirect3DTexture9> background_;
   int viewMode_ = 1;
   int savedViewMode_ = 1;
-  RenderTargetPair pair_;
+  std::shared_ptr<OffscreenTargets> targets_;
   ScreenQuad screenRect_;
   bool inTargetView_ = false;
   bool offscreenActive_ = false;

@@ -121,6 +121,35 @@ TEST_F(PictureRendererTest, OffscreenPairTakesTheLargestMultipleAndFlipsAlternat
   EXPECT_EQ(GetViewStack().size(), 0u);
 }
 
+// Every slide's renderer on a device draws through one pair: a slide that becomes current
+// keeps the textures the slide before it made, a reset makes them again once, and the pair
+// goes with the last renderer.
+TEST_F(PictureRendererTest, TheSlidesShareOnePairAndASlideChangeKeepsIt) {
+  auto surface = Target(64, 48);
+  std::weak_ptr<OffscreenTargets> shared;
+  {
+    KL_2D_Light first, second;
+    first.RestoreDeviceObjects();
+    second.RestoreDeviceObjects();
+    first.SetRenderStates();
+    IDirect3DTexture9* made = first.offscreenPair().current();
+    ASSERT_NE(made, nullptr);
+    second.SetRenderStates();  // the show moves on
+    EXPECT_EQ(&second.offscreenPair(), &first.offscreenPair());
+    EXPECT_EQ(second.offscreenPair().current(), made) << "a slide change made the targets again";
+    first.SetRenderStates();  // and back
+    EXPECT_EQ(first.offscreenPair().current(), made);
+    first.InvalidateDeviceObjects();  // a reset: both slides let go
+    second.InvalidateDeviceObjects();
+    EXPECT_EQ(second.offscreenPair().current(), nullptr);
+    second.SetRenderStates();
+    EXPECT_NE(second.offscreenPair().current(), nullptr);
+    EXPECT_EQ(first.offscreenPair().current(), second.offscreenPair().current());
+    shared = OffscreenTargets::For(device_->device());
+  }
+  EXPECT_TRUE(shared.expired());
+}
+
 TEST_F(PictureRendererTest, WithoutAPairThePassIsSkipped) {
   auto surface = Target(16, 16);
   KL_2D_Light light;
