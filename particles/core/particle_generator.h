@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <list>
 
 #include "document/abobj_constructor.h"
@@ -37,6 +38,10 @@ class ParticleList {
   // Runs every particle's processes; the ones that end go to the spare nodes.
   void Step(float dt);
   void Clear() { spare_.splice(spare_.end(), live_); }
+  // Keeps the first n particles; the others go to the spare nodes.
+  void TruncateTo(size_t n) {
+    if (n < live_.size()) spare_.splice(spare_.end(), live_, std::next(live_.begin(), static_cast<long>(n)), live_.end());
+  }
 
   size_t size() const { return live_.size(); }
   bool empty() const { return live_.empty(); }
