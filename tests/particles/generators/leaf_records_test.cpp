@@ -154,28 +154,28 @@ std::vector<uint8_t> PathRecord(int32_t version, uint32_t frameSpeed = 120) {
 }
 
 TEST(LeafRecords, CurrentRecordsAreWrittenBackByteForByte) {
-  EXPECT_EQ(Rewritten<KL_Aurora>(AuroraRecord()), AuroraRecord());
-  EXPECT_EQ(Rewritten<KL_AnimatedFont>(FontRecord()), FontRecord());
-  EXPECT_EQ(Rewritten<KL_FallingStars>(FallingStarsRecord()), FallingStarsRecord());
-  EXPECT_EQ(Rewritten<KL_FireworkSimple>(FireworkRecord()), FireworkRecord());
-  EXPECT_EQ(Rewritten<KL_LightningGN>(LightningRecord(2)), LightningRecord(2));
-  EXPECT_EQ(Rewritten<KL_Plant>(PlantRecord()), PlantRecord());
-  EXPECT_EQ(Rewritten<KL_RadialRays>(RaysRecord()), RaysRecord());
-  EXPECT_EQ(Rewritten<KL_Smoke>(SmokeRecord()), SmokeRecord());
-  EXPECT_EQ(Rewritten<KL_StaticAnimation>(StaticAnimationRecord()), StaticAnimationRecord());
-  EXPECT_EQ(Rewritten<KL_BrownAnimation>(BrownRecord(2)), BrownRecord(2));
-  EXPECT_EQ(Rewritten<KL_PathAnimtion>(PathRecord(2)), PathRecord(2));
+  EXPECT_EQ(Rewrite<KL_Aurora>(AuroraRecord()), AuroraRecord());
+  EXPECT_EQ(Rewrite<KL_AnimatedFont>(FontRecord()), FontRecord());
+  EXPECT_EQ(Rewrite<KL_FallingStars>(FallingStarsRecord()), FallingStarsRecord());
+  EXPECT_EQ(Rewrite<KL_FireworkSimple>(FireworkRecord()), FireworkRecord());
+  EXPECT_EQ(Rewrite<KL_LightningGN>(LightningRecord(2)), LightningRecord(2));
+  EXPECT_EQ(Rewrite<KL_Plant>(PlantRecord()), PlantRecord());
+  EXPECT_EQ(Rewrite<KL_RadialRays>(RaysRecord()), RaysRecord());
+  EXPECT_EQ(Rewrite<KL_Smoke>(SmokeRecord()), SmokeRecord());
+  EXPECT_EQ(Rewrite<KL_StaticAnimation>(StaticAnimationRecord()), StaticAnimationRecord());
+  EXPECT_EQ(Rewrite<KL_BrownAnimation>(BrownRecord(2)), BrownRecord(2));
+  EXPECT_EQ(Rewrite<KL_PathAnimtion>(PathRecord(2)), PathRecord(2));
 }
 
 TEST(LeafRecords, OlderRecordsAreWrittenAsTheCurrentOnes) {
   // The single rectangle's two values of version 1 are dropped.
-  EXPECT_EQ(Rewritten<KL_Plant>(PlantRecord(1)), PlantRecord(2));
+  EXPECT_EQ(Rewrite<KL_Plant>(PlantRecord(1)), PlantRecord(2));
   // An origin generator of version 1 has no sector opening: 0.
-  EXPECT_EQ(Rewritten<KL_Smoke>(SmokeRecord(1)), SmokeRecord(2, 0));
-  EXPECT_EQ(Rewritten<KL_FireworkSimple>(FireworkRecord(1)), FireworkRecord(2, 0));
+  EXPECT_EQ(Rewrite<KL_Smoke>(SmokeRecord(1)), SmokeRecord(2, 0));
+  EXPECT_EQ(Rewrite<KL_FireworkSimple>(FireworkRecord(1)), FireworkRecord(2, 0));
   // Sprite animations of version 1 keep their frame speed's default.
-  EXPECT_EQ(Rewritten<KL_BrownAnimation>(BrownRecord(1)), BrownRecord(2, 100));
-  EXPECT_EQ(Rewritten<KL_PathAnimtion>(PathRecord(1)), PathRecord(2, 1));
+  EXPECT_EQ(Rewrite<KL_BrownAnimation>(BrownRecord(1)), BrownRecord(2, 100));
+  EXPECT_EQ(Rewrite<KL_PathAnimtion>(PathRecord(1)), PathRecord(2, 1));
 }
 
 TEST(LeafRecords, OldLightningTimingBecomesARandomTimeLine) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "generator_records.h"
+#include "particles/generator_records.h"
 #include "particles/generators/generators_registration.h"
 
 namespace zv::test {
@@ -21,21 +21,11 @@ std::unique_ptr<T> ReadLeaf(const std::vector<uint8_t>& bytes, bool* whole = nul
   return ReadTaggedAs<T>(bytes, whole);
 }
 
+// The record read (with the leaves registered) and written back.
 template <class T>
-std::vector<uint8_t> Written(const T& object) {
-  DocumentWriter w;
-  WriteContext ctx = w.Context();
-  object.Write(ctx);
-  return w.Take();
-}
-
-// The record read and written back (empty when it does not read whole).
-template <class T>
-std::vector<uint8_t> Rewritten(const std::vector<uint8_t>& record) {
-  bool whole = false;
-  auto object = ReadLeaf<T>(record, &whole);
-  if (!object || !whole) return {};
-  return Written(*object);
+std::vector<uint8_t> Rewrite(const std::vector<uint8_t>& record) {
+  RegisterLeafClasses();
+  return Rewritten<T>(record);
 }
 
 inline void WriteVec(DocumentWriter& w, Vec3 v) {
