@@ -5,9 +5,16 @@
 // "Texture1" is the particle sprite, or the target for "CommonTex" and "Blend_SumTex", or
 // the scene behind for the two modes that read it, whose "Texture2" is then the target.
 // "TargetClear" is the target's clear colour, set by the code that clears it.
+//
+// The leaves that draw cores and halos (falling stars, fireworks, lightning) draw each into
+// one texture of the target with "BlendMask_Max" (the brightest of the overlapping sprites
+// stays), then lay both over the scene with "Main": "Texture2" the halos, "Texture3" the
+// cores, screened over what is drawn so far ("Texture1", the scene, is not sampled: the
+// blend reads it, so objects drawn before stay).
 
 texture Texture1;
 texture Texture2;
+texture Texture3;
 
 // The colour the off-screen target was cleared to ("BlendMask" clears to transparent black,
 // "JoinMask" to transparent white). Drawing premultiplied colour over a target cleared to C
@@ -29,6 +36,16 @@ sampler2D Sampler1 : register(s0) = sampler_state
 sampler2D Sampler2 : register(s1) = sampler_state
 {
     Texture = <Texture2>;
+    MinFilter = Linear;
+    MagFilter = Linear;
+    MipFilter = None;
+    AddressU = Clamp;
+    AddressV = Clamp;
+};
+
+sampler2D Sampler3 : register(s2) = sampler_state
+{
+    Texture = <Texture3>;
     MinFilter = Linear;
     MagFilter = Linear;
     MipFilter = None;
@@ -171,5 +188,44 @@ technique Blend_SumTex
         SrcBlend = One;
         DestBlend = One;
         PixelShader = <TargetPS>;
+    }
+}
+
+// The brightest of the sprites at each pixel: overlapping sparks do not pile up into white.
+technique BlendMask_Max
+{
+    pass P0
+    {
+#include "pass_basic.fxh"
+        AlphaBlendEnable = true;
+        BlendOp = Max;
+        SrcBlend = One;
+        DestBlend = One;
+        PixelShader = <SpritePS>;
+    }
+}
+
+// Halos and cores together, screened over the scene: scene + light x (1 - scene).
+technique Main
+{
+    pass P0
+    {
+#include "pass_basic.fxh"
+        AlphaBlendEnable = true;
+        SrcBlend = InvDestColor;
+        DestBlend = One;
+        PixelShader = asm
+        {
+            ps_2_0
+            def c0, 1.0, 0.0, 0.0, 0.0
+            dcl t0.xy
+            dcl_2d s1
+            dcl_2d s2
+            texld r0, t0, s1
+            texld r1, t0, s2
+            add_sat r0.rgb, r0, r1
+            mov r0.a, c0.x
+            mov oC0, r0
+        };
     }
 }

@@ -36,6 +36,18 @@ struct AlphaRule {
   }
 };
 
+AlphaRule RuleOf(const KL_LightningGN& g) {
+  AlphaRule rule;
+  const MRV_Timing* line = g.timing.TimeLine();
+  rule.state = line ? line->GetState() : kShown;
+  rule.p = TimeLineValueOf(g);
+  // The flicker: octave noise over the object's time, deeper with the flicker value.
+  if (rule.state == kShown)
+    rule.shown = 1.0f - static_cast<float>((OctaveNoise1D(4, g.last_time * 1000.0, 75.0, 0.5) + 1.0) *
+                                           g.flicker.Result() * 0.5);
+  return rule;
+}
+
 // Writes the quads of a bolt and its branches in drawing order: a branch before the
 // segment it starts at, each segment joined to the one before it.
 class BoltWriter {
@@ -261,15 +273,7 @@ void KL_LightningGN::CountBolt(const std::vector<BoltPoint>& bolt, uint32_t* seg
     if (!p.child.empty()) CountBolt(p.child, segments, bolts);
 }
 
-float KL_LightningGN::BoltAlpha(float fade) const {
-  AlphaRule rule;
-  const MRV_Timing* line = timing.TimeLine();
-  rule.state = line ? line->GetState() : kShown;
-  rule.p = TimeLineValueOf(*this);
-  rule.shown = 1.0f - static_cast<float>((OctaveNoise1D(4, last_time * 1000.0, 75.0, 0.5) + 1.0) *
-                                         flicker.Result() * 0.5);
-  return rule.At(fade);
-}
+float KL_LightningGN::BoltAlpha(float fade) const { return RuleOf(*this).At(fade); }
 
 void KL_LightningGN::FillBoltQuads(QuadLayers* layers) const {
   if (!layers) return;
@@ -284,12 +288,7 @@ void KL_LightningGN::FillBoltQuads(QuadLayers* layers) const {
     ++locked;
   }
   if (locked == 3) {
-    AlphaRule rule;
-    const MRV_Timing* line = timing.TimeLine();
-    rule.state = line ? line->GetState() : kShown;
-    rule.p = TimeLineValueOf(*this);
-    rule.shown = BoltAlpha(0);
-    if (rule.state != kShown) rule.shown = 1.0f;
+    const AlphaRule rule = RuleOf(*this);
     const float aspect = !texture_sets.empty() && texture_sets[0].width > 0
                              ? static_cast<float>(texture_sets[0].height) / static_cast<float>(texture_sets[0].width)
                              : 1.0f;

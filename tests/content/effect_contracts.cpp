@@ -36,8 +36,9 @@ const std::vector<EffectContract>& EffectContracts() {
         Float("bump_scale", 2), Float("noise_amplitude"), Float("base_color", 3), Float("treshold"),
         Float("shift", 2), Float("transluency")}},
       {"generator", 0, "KL_TexParticleGenerator and its leaves",
-       {"BlendMask", "JoinMask", "CommonTex", "Blend_ScreenTex", "Blend_ColorDodgeTex", "Blend_SumTex"},
-       {Texture("Texture1"), Texture("Texture2"), Float("TargetClear", 4)}},
+       {"BlendMask", "JoinMask", "CommonTex", "Blend_ScreenTex", "Blend_ColorDodgeTex", "Blend_SumTex",
+        "BlendMask_Max", "Main"},
+       {Texture("Texture1"), Texture("Texture2"), Texture("Texture3"), Float("TargetClear", 4)}},
       {"fire", 92, "KL_FireFX (and the flame light, \"AsEffect\")",
        {"Main", "AsEffect"},
        {RowMatrix("WorldViewProj", 4, 4), RowMatrix("ViewProj", 4, 4), Float("c11", 2), Float("c12", 2), Float("c13", 2),
@@ -72,6 +73,13 @@ const std::vector<EffectContract>& EffectContracts() {
       {"light_blend5", 0, "KL_LightFX_II",
        {"Blend_Normal", "Blend_Screen", "Blend_ColorDodge", "Linear_Dodge", "Blend_Sum"},
        {Float("BlendColor", 4), Texture("Mask"), Texture("Background")}},
+      {"static_animation", 116, "KL_StaticAnimation",
+       {"Blend_Normal"},
+       {Texture("Texture"), Float("Color", 4)}},
+      {"plant", 0, "KL_Plant",
+       {"Main"},
+       {Texture("Texture"), Float("Time"), Float("Frequency"), Float("WMagnitude"), Float("BMagnitude"),
+        Float("color", 4)}},
   };
   return contracts;
 }
