@@ -1,0 +1,105 @@
+// Steady-state frames of the generator leaves allocate nothing: births reuse the storage of
+// the dead, and the quads of a steady count reuse their layers (every operator new of this
+// program is counted while the frames run).
+#include <gtest/gtest.h>
+
+#include "document/crt_random.h"
+#include "leaf_test_support.h"
+#include "particles/generators/aurora.h"
+#include "particles/generators/falling_stars.h"
+#include "particles/generators/fireworks.h"
+#include "particles/generators/lightning.h"
+#include "particles/generators/radial_rays.h"
+#include "particles/generators/smoke.h"
+#include "particles/generators/sprite_animations.h"
+#include "support/allocation_counter.h"
+
+namespace zv::test {
+namespace {
+
+// Frames until the generator is warm, then counted frames.
+long CountedAllocations(KL_ParticleGenerator& g, QuadLayers* layers, int warm = 600, int counted = 300) {
+  g.PrepareRuntime(layers);
+  float t = 0;
+  for (int frame = 0; frame < warm; ++frame) g.Update(t += 1.0f / 60, layers);
+  AllocationCounter counting;
+  for (int frame = 0; frame < counted; ++frame) g.Update(t += 1.0f / 60, layers);
+  return counting.Count();
+}
+
+TEST(LeafSteadyState, BirthsAndDeathsAllocateNothing) {
+  CrtSrand(2);
+  KL_FallingStars stars;
+  stars.region.SetCentered(800, 300, {400, 150, 0});
+  stars.star_speed.Set(25);
+  stars.star_rate.Set(250);
+  stars.visible_time.Set(50);
+  stars.fade_in_time.Set(20);
+  stars.fade_out_time.Set(20);
+  stars.emit.Set(1);
+  stars.rate.Set(30);
+  stars.lifetime.Set(50);
+  EXPECT_EQ(CountedAllocations(stars, nullptr, 1200), 0);
+  EXPECT_FALSE(stars.emitters.empty());
+  EXPECT_GT(stars.particles.size(), 20u);
+
+  KL_FireworkSimple fireworks;
+  fireworks.rocket_count.Set(6);
+  fireworks.launch_speed.Set(40);
+  fireworks.origin_speed.Set(50);
+  fireworks.emit.Set(1);
+  fireworks.rate.Set(20);
+  fireworks.lifetime.Set(80);
+  fireworks.speed.Set(20);
+  EXPECT_EQ(CountedAllocations(fireworks, nullptr), 0);
+  EXPECT_GT(fireworks.particles.size(), 100u);
+
+  KL_Smoke smoke;
+  smoke.element_life.Set(75);
+  smoke.element_rate.Set(12);
+  smoke.origin_speed.Set(50);
+  EXPECT_EQ(CountedAllocations(smoke, nullptr), 0);
+  EXPECT_GT(smoke.elements.size(), 20u);
+}
+
+TEST(LeafSteadyState, FramesOfASteadyCountAllocateNothing) {
+  KL_Aurora aurora;
+  for (int i = 0; i < 400; ++i) aurora.AddPoint({static_cast<float>(i), 100, 0});
+  aurora.stretch_speed.Set(30);
+  MemoryQuadLayers aurora_layers;
+  EXPECT_EQ(CountedAllocations(aurora, &aurora_layers), 0);
+
+  KL_RadialRays rays;
+  rays.ray_count.Set(24);
+  rays.ray_length.Set(300);
+  rays.random.Set(1);
+  rays.turn_speed.Set(10);
+  MemoryQuadLayers ray_layers;
+  EXPECT_EQ(CountedAllocations(rays, &ray_layers), 0);
+
+  KL_LightningGN bolt;
+  bolt.end.Set({300, 400, 0});
+  bolt.detail.Set(6);
+  bolt.branches.Set(4);
+  bolt.sub_branches.Set(3);
+  bolt.core_width.Set(4);
+  MemoryQuadLayers bolt_layers;
+  EXPECT_EQ(CountedAllocations(bolt, &bolt_layers), 0);
+
+  KL_BrownAnimation brown;
+  brown.region.SetCentered(400, 200, {300, 200, 0});
+  brown.count.Set(50);
+  brown.motion.Set(25);
+  MemoryQuadLayers brown_layers;
+  EXPECT_EQ(CountedAllocations(brown, &brown_layers), 0);
+
+  KL_PathAnimtion walker;
+  walker.path.AddPoint({0, 0, 0}, nullptr);
+  walker.path.AddPoint({300, 100, 0}, nullptr);
+  walker.path_speed.Set(50);
+  MemoryQuadLayers walker_layers;
+  EXPECT_EQ(CountedAllocations(walker, &walker_layers), 0);
+}
+
+}  // namespace
+}  // namespace zv::test
