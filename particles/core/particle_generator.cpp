@@ -78,26 +78,6 @@ void KL_ParticleGenerator::InitParticle(GeneratorParticle& p, const GeneratorPar
   p.processes.emplace_back(PKinetic{Vec3{v[0], v[1], v[2]}, Vec3{}});
 }
 
-void KL_ParticleGenerator::ReadEmitters(ReadContext& ctx, int32_t) {
-  ReadList(ctx, 12, [&] {
-    Vec3 at;
-    ctx.archive->ReadFloat(&at.x);
-    ctx.archive->ReadFloat(&at.y);
-    ctx.archive->ReadFloat(&at.z);
-    // The previous position stays at the origin: the first births spread from there.
-    emitters.Append(at).previous = Vec3{};
-  });
-}
-
-void KL_ParticleGenerator::WriteEmitters(WriteContext& ctx) const {
-  ctx.archive->WriteInt(static_cast<int32_t>(emitters.size()));
-  for (const auto& e : emitters) {
-    ctx.archive->WriteFloat(e.position.x);
-    ctx.archive->WriteFloat(e.position.y);
-    ctx.archive->WriteFloat(e.position.z);
-  }
-}
-
 void KL_ParticleGenerator::ConvertOlder(ReadContext&, int32_t v) {
   if (v >= 3) return;
   lifetime.Set(20);

@@ -58,6 +58,18 @@ class ParticleList {
   std::list<GeneratorParticle> spare_;
 };
 
+// The emitters' stored form: an int32 count, then x, y, z (float32) of each; as text,
+// "x,y,z;x,y,z;...". Each stored point becomes a particle there whose previous position
+// stays at the origin, so the first births spread from the origin to it.
+struct EmitterListForm {
+  static constexpr std::string_view kName = "points";
+  static constexpr bool kNotifies = false;
+  static void Read(ReadContext& ctx, ParticleList& list, OnRead);
+  static void Write(WriteContext& ctx, const ParticleList& list);
+  static bool Parse(std::string_view text, ParticleList& list);
+  static std::string Text(const ParticleList& list);
+};
+
 // The object's time line value (1 without a time line).
 float TimeLineValueOf(const MRV_RenderObjData& data);
 
@@ -67,7 +79,7 @@ class KL_ParticleGenerator : public StoredLevel<KL_ParticleGenerator, KL_ABObj_C
   static constexpr int32_t kVersion = 3;
   static constexpr auto StoredFields() {
     using C = KL_ParticleGenerator;
-    return Fields(Custom("emitters", &C::ReadEmitters, &C::WriteEmitters).Since(2),
+    return Fields(StoredAs<EmitterListForm>("emitters", &C::emitters).Since(2),
                   Stored("lifetime", &C::lifetime).Since(3).Notified(), Stored("rate", &C::rate).Since(3),
                   Stored("spread", &C::spread).Since(3).Notified(), Stored("speed", &C::speed).Since(3).Notified(),
                   Stored("emit", &C::emit).Since(3))
@@ -115,9 +127,6 @@ class KL_ParticleGenerator : public StoredLevel<KL_ParticleGenerator, KL_ABObj_C
   ParticleList particles;
 
  private:
-  // int32 count, then x, y, z of each emitter.
-  void ReadEmitters(ReadContext& ctx, int32_t version);
-  void WriteEmitters(WriteContext& ctx) const;
   // Versions 1 and 2 stored none of the values: they take the values of those days.
   void ConvertOlder(ReadContext& ctx, int32_t version);
 };

@@ -111,10 +111,6 @@ void KL_BrownAnimation::Render(GeneratorDrawTarget&, const QuadLayers&) {}
 
 // ---- path walking
 
-void KL_PathGenerator::ReadPath(ReadContext& ctx, int32_t) { ReadSmartPnts(ctx, &path); }
-
-void KL_PathGenerator::WritePath(WriteContext& ctx) const { WriteSmartPnts(ctx, path); }
-
 void PathWalk::Restart(const std::vector<Vec3>& points) {
   index = 0;
   forward = true;

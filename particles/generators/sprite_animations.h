@@ -7,6 +7,7 @@
 #pragma once
 
 #include "document/smart_path.h"
+#include "particles/core/point_list_form.h"
 #include "particles/generators/falling_stars.h"
 #include "particles/generators/generator_textures.h"
 #include "particles/generators/plant.h"
@@ -89,17 +90,13 @@ class KL_PathGenerator : public StoredLevel<KL_PathGenerator, KL_TexParticleGene
   static constexpr char16_t kTag[] = u"KL_PathGenerator";
   static constexpr int32_t kVersion = 1;
   static constexpr auto StoredFields() {
-    return Fields(Custom("path", &KL_PathGenerator::ReadPath, &KL_PathGenerator::WritePath));
+    return Fields(StoredAs<PathPointsForm>("path", &KL_PathGenerator::path));
   }
 
   KL_PathGenerator() = default;
   KL_PathGenerator(const KL_PathGenerator&) = default;
 
   SmartPath<DX_SmartPnt> path;
-
- private:
-  void ReadPath(ReadContext& ctx, int32_t version);
-  void WritePath(WriteContext& ctx) const;
 };
 
 // The ping-pong walk along a path's points.

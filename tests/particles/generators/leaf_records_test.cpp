@@ -321,5 +321,25 @@ TEST(LeafRecords, TruncatedRecordsFailWithoutReadingPastTheEnd) {
   }
 }
 
+TEST(LeafRecords, PointListsAreSetFromText) {
+  KL_AnimatedFont font;
+  EXPECT_TRUE(font.SetField("emitters", "10,20,0; 30.5,20,0"));
+  ASSERT_EQ(font.emitters.size(), 2u);
+  EXPECT_EQ(font.emitters.back().position, (Vec3{30.5f, 20, 0}));
+  EXPECT_EQ(font.emitters.back().previous, Vec3{});
+  EXPECT_EQ(font.FieldText("emitters"), "10,20,0;30.5,20,0");
+  EXPECT_FALSE(font.SetField("emitters", "10,20"));
+  EXPECT_TRUE(font.SetField("emitters", ""));
+  EXPECT_TRUE(font.emitters.empty());
+
+  KL_PathAnimtion walker;
+  EXPECT_TRUE(walker.SetField("path", "0,0,0;100,0,0;100,50,0"));
+  EXPECT_EQ(walker.path.GetCount(), 3);
+  EXPECT_TRUE(walker.SetField("path", "5,5,0"));
+  EXPECT_EQ(walker.path.GetCount(), 1);
+  EXPECT_EQ(walker.FieldText("path"), "5,5,0");
+  EXPECT_FALSE(walker.SetField("path", "1,2,3;x"));
+}
+
 }  // namespace
 }  // namespace zv::test
