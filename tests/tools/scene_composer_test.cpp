@@ -321,6 +321,25 @@ TEST(SceneDescription, ScatterSpraysTheSamePointsInsideTheRectangleWithChannelsI
   EXPECT_EQ(c.Summaries()[0].objects[0].areas, (std::vector<Area>{{100, 200, 300, 260}}));
 }
 
+TEST(SceneDescription, AChannelAlongTheRectangleFollowsThePointsPlace) {
+  const Files files = PictureFiles();
+  SceneComposer c({}, files.Reader());
+  ASSERT_TRUE(c.AddText("a.scene", std::string(kPicture) +
+                                       "slide\npicture picture.png\nobject KL_Bling\n"
+                                       "scatter 20 over 100 200 300 260 seed 3 life along 0 10 size 0.5 1\n"))
+      << c.Error();
+  auto* bling = dynamic_cast<KL_Bling*>(c.Slides()[0]->objectDescriptions[0].get());
+  ASSERT_NE(bling, nullptr);
+  ASSERT_EQ(bling->points.size(), 20u);
+  for (const GeneratorParticle& p : bling->points)
+    EXPECT_NEAR(p.channels[kChLife], (p.position.x - 100) / 200 * 10, 1e-4f);
+  // Nothing is drawn for it: the size is the third draw of each point, after x and y.
+  CrtRandom random(3);
+  random.Next();
+  random.Next();
+  EXPECT_EQ(bling->points[0].channels[kChSize], 0.5f + static_cast<float>(random.Next()) / kCrtRandMax * 0.5f);
+}
+
 TEST(SceneDescription, FramesMakeOneAnimatedImageAndMasksArePaintedOverTheirRectangle) {
   Files files = PictureFiles();
   files.Add("/m/f0.png", PngHeader(32, 32)).Add("/m/f1.png", PngHeader(32, 32));

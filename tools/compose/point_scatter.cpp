@@ -35,7 +35,12 @@ bool ScatterPoints(KL_IOF_Item& object, const ScatterSpec& spec) {
     const float y = spec.top + std::pow(uniform(), spec.fade) * height;
     brush->AddPoint({x, y, 0});
     GeneratorParticle& p = brush->points.back();
-    for (const ScatterSpec::Channel& c : spec.channels) p.channels[c.index] = c.min + uniform() * (c.max - c.min);
+    for (const ScatterSpec::Channel& c : spec.channels) {
+      // A channel along the rectangle follows the point's place (an aurora's phase runs
+      // along its curtain); the others are drawn.
+      const float f = c.along ? (width > 0 ? (x - spec.left) / width : 0.0f) : uniform();
+      p.channels[c.index] = c.min + f * (c.max - c.min);
+    }
   }
   return true;
 }

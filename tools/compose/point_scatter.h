@@ -20,6 +20,7 @@ struct ScatterSpec {
   struct Channel {
     int index = 0;
     float min = 0, max = 0;
+    bool along = false;  // min at the left edge to max at the right, not drawn
   };
   std::vector<Channel> channels;  // drawn in this order after x and y
 };

@@ -529,7 +529,9 @@ void SceneComposer::Scatter(const Statement& s) {
       if (spec.fade <= 0) s.Fail("fade must be above 0");
       i += 2;
     } else if (const std::optional<int> channel = ChannelIndex(key)) {
-      spec.channels.push_back({*channel, s.Number(i + 1, "minimum"), s.Number(i + 2, "maximum")});
+      const bool along = i + 1 < s.words.size() && s.words[i + 1] == "along";
+      if (along) ++i;
+      spec.channels.push_back({*channel, s.Number(i + 1, "minimum"), s.Number(i + 2, "maximum"), along});
       i += 3;
     } else {
       s.Fail("unknown scatter option '" + key + "' (seed, fade, or a channel: life, size, opacity, age, angle, "

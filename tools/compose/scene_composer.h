@@ -32,13 +32,15 @@
 //     FIELD = VALUE                sets a stored field of the object by its name
 //     area RECT                    where the object changes the picture (for tests; by
 //                                  default the rectangles its values and scatters name)
-//     scatter COUNT over RECT [seed N] [fade F] [CHANNEL MIN MAX ...]
+//     scatter COUNT over RECT [seed N] [fade F] [CHANNEL [along] MIN MAX ...]
 //                                  sprays COUNT points over RECT (objects with sprayed
 //                                  points): x uniform, y = top + u^F * height (F > 1 thins
 //                                  them towards the bottom), then each CHANNEL (life, size,
 //                                  opacity, age, angle, bling_scale, bling_angle, or
 //                                  channel0 to channel9) uniform in MIN..MAX, drawn in that
-//                                  order from the C runtime's generator seeded with N
+//                                  order from the C runtime's generator seeded with N; a
+//                                  channel "along" runs from MIN at RECT's left edge to MAX
+//                                  at its right with the point's x, and draws nothing
 //
 // Paths are relative to the description that names them; ${NAME} anywhere in a line is the
 // value given to the composer for NAME. A stamp is an offset from a fixed first stamp (the
