@@ -10,9 +10,11 @@
 #include "document/crt_random.h"
 #include "document/document_writer.h"
 #include "document/resource_buffer.h"
+#include "document/timeline.h"
 #include "effects/core/move_waterfall.h"
 #include "particles/core/air_brush.h"
 #include "sound/core/sound_records.h"
+#include "support/record_io.h"
 #include "tools/compose/image_size.h"
 #include "tools/compose/picture_regions.h"
 #include "tools/compose/point_scatter.h"
@@ -338,6 +340,38 @@ TEST(SceneDescription, AChannelAlongTheRectangleFollowsThePointsPlace) {
   random.Next();
   random.Next();
   EXPECT_EQ(bling->points[0].channels[kChSize], 0.5f + static_cast<float>(random.Next()) / kCrtRandMax * 0.5f);
+}
+
+TEST(SceneDescription, AnObjectMayShowAndHideAtRandom) {
+  const Files files = PictureFiles();
+  SceneComposer c({}, files.Reader());
+  ASSERT_TRUE(c.AddText("a.scene", std::string(kPicture) +
+                                       "slide\npicture picture.png\nobject KL_MoveFX\n"
+                                       "timeline random hidden 2 5 shown 0.5 1.25 fade-in 0.1\n"))
+      << c.Error();
+  auto* move = c.Slides()[0]->objectDescriptions[0].get();
+  EXPECT_EQ(move->timing.Kind(), kRandom);
+  auto* line = dynamic_cast<MRV_RandomTimeLine*>(move->timing.TimeLine());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->hidden.min.Get(), 200u);
+  EXPECT_EQ(line->hidden.max.Get(), 500u);
+  EXPECT_EQ(line->shown.min.Get(), 50u);
+  EXPECT_EQ(line->shown.max.Get(), 125u);
+  EXPECT_FLOAT_EQ(line->fade_in.Seconds(), 0.1f);
+  EXPECT_FLOAT_EQ(line->fade_out.Seconds(), 0.5f);
+  // The stored record keeps it.
+  DocumentWriter w;
+  WriteContext ctx = w.Context();
+  move->Write(ctx);
+  auto read = test::ReadTaggedAs<KL_MoveFX>(w.Bytes());
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->timing.Kind(), kRandom);
+  EXPECT_NE(dynamic_cast<MRV_RandomTimeLine*>(read->timing.TimeLine()), nullptr);
+
+  SceneComposer wrong({}, files.Reader());
+  EXPECT_FALSE(wrong.AddText("a.scene", std::string(kPicture) +
+                                            "slide\npicture picture.png\nobject KL_MoveFX\ntimeline random shown 2 1\n"));
+  EXPECT_NE(wrong.Error().find("a.scene:"), std::string::npos) << wrong.Error();
 }
 
 TEST(SceneDescription, FramesMakeOneAnimatedImageAndMasksArePaintedOverTheirRectangle) {

@@ -6,9 +6,11 @@
 #include <iterator>
 #include <sstream>
 
+#include "document/class_registry.h"
 #include "document/class_table.h"
 #include "document/document_writer.h"
 #include "document/stored_fields.h"
+#include "document/timeline.h"
 #include "effects/core/fx_registration.h"
 #include "particles/core/particles_registration.h"
 #include "render/core/camera.h"
@@ -220,6 +222,7 @@ void SceneComposer::Execute(const Statement& s) {
   if (word == "sound") return StartObject(s, true);
   if (word == "area") return SetArea(s);
   if (word == "scatter") return Scatter(s);
+  if (word == "timeline") return SetTimeLine(s);
   s.Fail("unknown statement '" + word + "'");
 }
 
@@ -503,6 +506,38 @@ void SceneComposer::SetArea(const Statement& s) {
   if (!objectHasArea_) object.areas.clear();
   objectHasArea_ = true;
   object.areas.push_back(area);
+}
+
+void SceneComposer::SetTimeLine(const Statement& s) {
+  CurrentSummaryObject(s, "timeline");
+  // timeline random [hidden MIN MAX] [shown MIN MAX] [fade-in S] [fade-out S], in seconds.
+  if (s.words.size() < 2 || s.words[1] != "random") s.Fail("timeline takes 'random' and its spans");
+  auto* line = static_cast<MRV_RandomTimeLine*>(CreateTimingByName(MRV_RandomTimeLine::kTag));
+  if (!line) s.Fail("no random time line is registered");
+  KL_SafePtr<MRV_Timing> held(line);
+  const auto hundredths = [&](size_t i, const char* what) {
+    const float seconds = s.Number(i, what);
+    if (!(seconds >= 0) || seconds > 40000000.0f) s.Fail(std::string(what) + " is 0 to 40000000 seconds");
+    return static_cast<uint32_t>(seconds * 100.0f + 0.5f);
+  };
+  for (size_t i = 2; i < s.words.size();) {
+    const std::string& key = s.words[i];
+    if (key == "hidden" || key == "shown") {
+      ParamPair& pair = key == "hidden" ? line->hidden : line->shown;
+      pair.min.Assign(hundredths(i + 1, "minimum"));
+      pair.max.Assign(hundredths(i + 2, "maximum"));
+      if (pair.max.Get() < pair.min.Get()) s.Fail(key + "'s maximum is below its minimum");
+      i += 3;
+    } else if (key == "fade-in" || key == "fade-out") {
+      (key == "fade-in" ? line->fade_in : line->fade_out).Set(hundredths(i + 1, key.c_str()));
+      i += 2;
+    } else {
+      s.Fail("unknown timeline value '" + key + "' (hidden, shown, fade-in, fade-out)");
+    }
+  }
+  auto& timing = static_cast<KL_ABObj_Constructor*>(object_)->timing;
+  timing.SetTiming(held);
+  timing.Assign(kRandom);
 }
 
 void SceneComposer::Scatter(const Statement& s) {

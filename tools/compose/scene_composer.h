@@ -30,6 +30,10 @@
 //   object TAG                     a scene object of the slide, of the registered class TAG
 //   sound TAG                      a sound item of the slide
 //     FIELD = VALUE                sets a stored field of the object by its name
+//     timeline random [hidden MIN MAX] [shown MIN MAX] [fade-in S] [fade-out S]
+//                                  the object shows and hides at random: hidden and shown
+//                                  for MIN to MAX seconds each time, fading in and out
+//                                  (defaults 1 1, 1 1, 0.5, 0.5)
 //     area RECT                    where the object changes the picture (for tests; by
 //                                  default the rectangles its values and scatters name)
 //     scatter COUNT over RECT [seed N] [fade F] [CHANNEL [along] MIN MAX ...]
@@ -143,6 +147,7 @@ class SceneComposer {
   void SetObjectField(const Statement& s, const std::string& field, const std::string& value);
   void SetArea(const Statement& s);
   void Scatter(const Statement& s);
+  void SetTimeLine(const Statement& s);
 
   StoredSlide& CurrentSlide(const Statement& s, const char* what);
   SlideSummary::Object& CurrentSummaryObject(const Statement& s, const char* what);
