@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "particles/generator_records.h"
-#include "particles/generators/generators_registration.h"
+#include "particles/core/particles_registration.h"
 
 namespace zv::test {
 
-inline void RegisterLeafClasses() {
-  static constexpr AreaRegistrar kAreas[] = {RegisterEffectClasses, RegisterParticleClasses, RegisterGeneratorClasses};
-  RegisterDocumentClasses(kAreas);
-}
+inline void RegisterLeafClasses() { RegisterFxClasses(); }
 
 template <class T>
 std::unique_ptr<T> ReadLeaf(const std::vector<uint8_t>& bytes, bool* whole = nullptr) {

@@ -7,13 +7,13 @@
 
 #include "document/timeline.h"
 #include "leaf_records.h"
-#include "particles/generators/aurora.h"
-#include "particles/generators/fireworks.h"
-#include "particles/generators/lightning.h"
-#include "particles/generators/plane_math.h"
-#include "particles/generators/radial_rays.h"
-#include "particles/generators/smoke.h"
-#include "particles/generators/sprite_animations.h"
+#include "particles/core/aurora.h"
+#include "particles/core/fireworks.h"
+#include "particles/core/lightning.h"
+#include "particles/core/plane_math.h"
+#include "particles/core/radial_rays.h"
+#include "particles/core/smoke.h"
+#include "particles/core/sprite_animations.h"
 
 namespace zv::test {
 namespace {

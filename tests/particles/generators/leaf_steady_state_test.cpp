@@ -5,13 +5,13 @@
 
 #include "document/crt_random.h"
 #include "leaf_test_support.h"
-#include "particles/generators/aurora.h"
-#include "particles/generators/falling_stars.h"
-#include "particles/generators/fireworks.h"
-#include "particles/generators/lightning.h"
-#include "particles/generators/radial_rays.h"
-#include "particles/generators/smoke.h"
-#include "particles/generators/sprite_animations.h"
+#include "particles/core/aurora.h"
+#include "particles/core/falling_stars.h"
+#include "particles/core/fireworks.h"
+#include "particles/core/lightning.h"
+#include "particles/core/radial_rays.h"
+#include "particles/core/smoke.h"
+#include "particles/core/sprite_animations.h"
 #include "support/allocation_counter.h"
 
 namespace zv::test {

@@ -6,8 +6,8 @@
 
 #include "document/crt_random.h"
 #include "leaf_test_support.h"
-#include "particles/generators/lightning.h"
-#include "particles/generators/plane_math.h"
+#include "particles/core/lightning.h"
+#include "particles/core/plane_math.h"
 
 namespace zv::test {
 namespace {

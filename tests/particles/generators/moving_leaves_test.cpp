@@ -8,9 +8,9 @@
 #include "document/class_table.h"
 #include "document/crt_random.h"
 #include "leaf_test_support.h"
-#include "particles/generators/falling_stars.h"
-#include "particles/generators/fireworks.h"
-#include "particles/generators/smoke.h"
+#include "particles/core/falling_stars.h"
+#include "particles/core/fireworks.h"
+#include "particles/core/smoke.h"
 
 namespace zv::test {
 namespace {

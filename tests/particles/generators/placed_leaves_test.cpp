@@ -6,11 +6,11 @@
 
 #include "document/crt_random.h"
 #include "leaf_test_support.h"
-#include "particles/generators/aurora.h"
-#include "particles/generators/plane_math.h"
-#include "particles/generators/radial_rays.h"
-#include "particles/generators/static_generator.h"
-#include "particles/generators/plant.h"
+#include "particles/core/aurora.h"
+#include "particles/core/plane_math.h"
+#include "particles/core/radial_rays.h"
+#include "particles/core/static_generator.h"
+#include "particles/core/plant.h"
 
 namespace zv::test {
 namespace {

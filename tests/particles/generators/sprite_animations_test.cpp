@@ -6,7 +6,7 @@
 
 #include "document/crt_random.h"
 #include "leaf_test_support.h"
-#include "particles/generators/sprite_animations.h"
+#include "particles/core/sprite_animations.h"
 
 namespace zv::test {
 namespace {

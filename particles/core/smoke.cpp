@@ -1,7 +1,7 @@
-#include "particles/generators/smoke.h"
+#include "particles/core/smoke.h"
 
 #include "document/crt_random.h"
-#include "particles/generators/plane_math.h"
+#include "particles/core/plane_math.h"
 
 namespace zv {
 namespace {

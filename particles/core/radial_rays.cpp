@@ -1,10 +1,10 @@
-#include "particles/generators/radial_rays.h"
+#include "particles/core/radial_rays.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "document/crt_random.h"
-#include "particles/generators/plane_math.h"
+#include "particles/core/plane_math.h"
 
 namespace zv {
 

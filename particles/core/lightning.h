@@ -10,7 +10,7 @@
 
 #include "document/crt_random.h"
 #include "particles/core/tex_particle_generator.h"
-#include "particles/generators/generator_textures.h"
+#include "particles/core/generator_textures.h"
 
 namespace zv {
 

@@ -8,9 +8,9 @@
 
 #include "document/smart_path.h"
 #include "particles/core/point_list_form.h"
-#include "particles/generators/falling_stars.h"
-#include "particles/generators/generator_textures.h"
-#include "particles/generators/plant.h"
+#include "particles/core/falling_stars.h"
+#include "particles/core/generator_textures.h"
+#include "particles/core/plant.h"
 
 namespace zv {
 

@@ -3,7 +3,7 @@
 // turns; the puffs are turned quads of one picture drawn straight onto the scene.
 #pragma once
 
-#include "particles/generators/origin_generator.h"
+#include "particles/core/origin_generator.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "particles/generators/fireworks.h"
+#include "particles/core/fireworks.h"
 
 #include "document/crt_random.h"
 #include "particles/core/engine_random.h"

@@ -1,8 +1,8 @@
-#include "particles/generators/origin_generator.h"
+#include "particles/core/origin_generator.h"
 
 #include <algorithm>
 
-#include "particles/generators/plane_math.h"
+#include "particles/core/plane_math.h"
 
 namespace zv {
 

@@ -1,11 +1,11 @@
-#include "particles/generators/lightning.h"
+#include "particles/core/lightning.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "document/class_registry.h"
 #include "document/timeline.h"
-#include "particles/generators/plane_math.h"
+#include "particles/core/plane_math.h"
 #include "render/core/noise.h"
 
 namespace zv {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "particles/core/tex_particle_generator.h"
-#include "particles/generators/generator_textures.h"
+#include "particles/core/generator_textures.h"
 
 namespace zv {
 

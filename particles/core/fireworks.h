@@ -5,7 +5,7 @@
 // no record of its own).
 #pragma once
 
-#include "particles/generators/origin_generator.h"
+#include "particles/core/origin_generator.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "particles/generators/static_generator.h"
+#include "particles/core/static_generator.h"
 
 #include "document/io_item.h"
 

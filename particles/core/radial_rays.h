@@ -3,7 +3,7 @@
 // lengths and spacing that stay the same from frame to frame.
 #pragma once
 
-#include "particles/generators/static_generator.h"
+#include "particles/core/static_generator.h"
 
 namespace zv {
 

@@ -1,9 +1,9 @@
-#include "particles/generators/falling_stars.h"
+#include "particles/core/falling_stars.h"
 
 #include <cstdint>
 
 #include "document/crt_random.h"
-#include "particles/generators/plane_math.h"
+#include "particles/core/plane_math.h"
 
 namespace zv {
 namespace {

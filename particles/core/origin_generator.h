@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "particles/core/origin_clock.h"
-#include "particles/generators/static_generator.h"
+#include "particles/core/static_generator.h"
 
 namespace zv {
 

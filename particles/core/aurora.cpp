@@ -1,10 +1,10 @@
-#include "particles/generators/aurora.h"
+#include "particles/core/aurora.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
-#include "particles/generators/plane_math.h"
+#include "particles/core/plane_math.h"
 
 namespace zv {
 

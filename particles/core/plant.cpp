@@ -1,4 +1,4 @@
-#include "particles/generators/plant.h"
+#include "particles/core/plant.h"
 
 #include <utility>
 

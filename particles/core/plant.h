@@ -3,7 +3,7 @@
 // plant, grass) drawn through an effect that bends it over time.
 #pragma once
 
-#include "particles/generators/static_generator.h"
+#include "particles/core/static_generator.h"
 
 namespace zv {
 
