@@ -114,7 +114,8 @@ void DeviceDrawTarget::DrawLayer(size_t layer, bool withEffect, uint32_t first, 
     renderer_.DrawQuadRange(layers->Mesh(layer), nullptr, first, count);
     return;
   }
-  if (!effect() || !inTarget_) return;
+  // Asked for the target and it is not there: drawing would land on the scene itself.
+  if (!effect() || (targetAsked_ && !inTarget_)) return;
   renderer_.DrawQuadRange(layers->Mesh(layer), effect(), first, count);
 }
 
@@ -125,6 +126,7 @@ void DeviceDrawTarget::BeginTarget(uint32_t argb) {
                             float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
     effect()->SetVector("TargetClear", &clear);
   }
+  targetAsked_ = true;
   IDirect3DDevice9* device = Engine().device;
   if (inTarget_ || !device || !resources_.TargetReady()) return;
   RenderTargetPair& target = *resources_.target;
@@ -134,7 +136,15 @@ void DeviceDrawTarget::BeginTarget(uint32_t argb) {
   inTarget_ = true;
 }
 
+void DeviceDrawTarget::FlipTarget(uint32_t argb) {
+  IDirect3DDevice9* device = Engine().device;
+  if (!inTarget_ || !device) return;
+  resources_.target->Flip();
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, argb, 1.0f, 0);
+}
+
 void DeviceDrawTarget::EndTarget() {
+  targetAsked_ = false;
   if (!inTarget_) return;
   inTarget_ = false;
   resources_.target->End();

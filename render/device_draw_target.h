@@ -53,6 +53,7 @@ class DeviceDrawTarget final : public DrawTarget {
   void DrawLayer(size_t layer, bool withEffect, uint32_t first, uint32_t count) override;
   void BeginTarget(uint32_t argb) override;
   void EndTarget() override;
+  void FlipTarget(uint32_t argb) override;
 
   // The texture a reference names; null when there is none.
   IDirect3DTexture9* Resolve(TextureRef texture) const;
@@ -64,6 +65,7 @@ class DeviceDrawTarget final : public DrawTarget {
   const LoadedResources& resources_;
   OwnGeometry geometry_;
   bool inTarget_ = false;
+  bool targetAsked_ = false;  // a target was begun, whether or not it could be
 };
 
 }  // namespace zv

@@ -81,6 +81,8 @@ IDirect3DTexture9* LoadedResources::Resolve(TextureRef texture) const {
       return texture.index < images.size() ? images[texture.index].Frame(texture.frame) : nullptr;
     case TextureRef::kTarget:
       return target ? target->current() : nullptr;
+    case TextureRef::kFlippedTarget:
+      return target && target->current() ? target->texture(target->index() + 1) : nullptr;
     case TextureRef::kBackground:
       return nullptr;
   }

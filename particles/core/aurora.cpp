@@ -46,7 +46,7 @@ void KL_Aurora::FillAuroraQuads(QuadLayers* layers) const {
   layers->UnlockLayer(0);
 }
 
-void KL_Aurora::Render(GeneratorDrawTarget& target, const QuadLayers& layers) {
+void KL_Aurora::Render(DrawTarget& target, const QuadLayers& layers) {
   if (target.TextureCount() == 0) return;
   RenderLayers(target, layers, 0);
   Composite(target);

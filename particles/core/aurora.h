@@ -29,7 +29,7 @@ class KL_Aurora : public StoredLevel<KL_Aurora, KL_AirBrush> {
   // The three wave clocks, then the quads; no processes run.
   void Update(float t, QuadLayers* layers) override;
   // Layer 0 into the off-screen target, then the composite; nothing without an image.
-  void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
+  void Render(DrawTarget& target, const QuadLayers& layers) override;
 
   void FillAuroraQuads(QuadLayers* layers) const;
 

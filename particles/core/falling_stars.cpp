@@ -99,6 +99,29 @@ void KL_FallingStars::FillStarQuads(QuadLayers* layers) const {
   layers->UnlockLayer(kTrailLayer);
 }
 
-void KL_FallingStars::Render(GeneratorDrawTarget&, const QuadLayers&) {}
+void KL_FallingStars::Render(DrawTarget& target, const QuadLayers& layers) {
+  if (!target.HasEffect()) return;
+  // A layer whose image is missing draws nothing (an unbound sampler would draw its quads
+  // in black, opaque).
+  const size_t images = target.TextureCount();
+  auto draw = [&](size_t layer) {
+    if (layer >= images) return;
+    target.SetTexture("Texture1", TextureRef::Image(layer));
+    target.DrawLayer(layer, true, 0, layers.QuadCount(layer));
+  };
+  target.SetTechnique("BlendMask_Max");
+  target.BeginTarget(0x00000000u);
+  draw(kStarLayer);
+  draw(kTrailLayer);
+  target.FlipTarget(0x00000000u);
+  draw(kTrailHaloLayer);
+  draw(kStarHaloLayer);
+  target.EndTarget();
+  target.SetTechnique("Main");
+  target.SetTexture("Texture1", TextureRef::Background());
+  target.SetTexture("Texture2", TextureRef::Target());
+  target.SetTexture("Texture3", TextureRef::FlippedTarget());
+  target.DrawPictureQuad();
+}
 
 }  // namespace zv

@@ -57,7 +57,7 @@ class KL_FallingStars : public StoredLevel<KL_FallingStars, KL_ParticleRctRgnGen
   void Update(float t, QuadLayers* layers) override;
   // Stars and trails into one texture of the target, the halos into the other, then both
   // over the scene with "Main".
-  void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
+  void Render(DrawTarget& target, const QuadLayers& layers) override;
 
   // Trails along each star's path, then 0 to 2 x the stars due at random places.
   void SpawnStars();

@@ -14,7 +14,21 @@ Vec3 ConeDirection(float length) {
 
 }  // namespace
 
-void RenderCoresAndHalos(GeneratorDrawTarget& target, const QuadLayers& layers) {}
+void RenderCoresAndHalos(DrawTarget& target, const QuadLayers& layers) {
+  if (!target.HasEffect() || target.TextureCount() == 0) return;
+  target.SetTechnique("BlendMask_Max");
+  target.SetTexture("Texture1", TextureRef::Image(0));
+  target.BeginTarget(0x00000000u);
+  target.DrawLayer(0, true, 0, layers.QuadCount(0));
+  target.FlipTarget(0x00000000u);
+  target.DrawLayer(1, true, 0, layers.QuadCount(1));
+  target.EndTarget();
+  target.SetTechnique("Main");
+  target.SetTexture("Texture1", TextureRef::Background());
+  target.SetTexture("Texture2", TextureRef::Target());
+  target.SetTexture("Texture3", TextureRef::FlippedTarget());
+  target.DrawPictureQuad();
+}
 
 KL_Firework::KL_Firework() {
   lifetime.SetScale(0.01f, 0.0f);
@@ -89,7 +103,7 @@ void KL_Firework::FillFireworkQuads(QuadLayers* layers) const {
   layers->UnlockLayer(1);
 }
 
-void KL_Firework::Render(GeneratorDrawTarget& target, const QuadLayers& layers) { RenderCoresAndHalos(target, layers); }
+void KL_Firework::Render(DrawTarget& target, const QuadLayers& layers) { RenderCoresAndHalos(target, layers); }
 
 void KL_FireworkSimple::InitRocket(GeneratorParticle& rocket, float duration) {
   rocket.channels[kChLife] = 0;

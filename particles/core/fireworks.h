@@ -12,7 +12,7 @@ namespace zv {
 // The cores (layer 0) into one texture of the off-screen target and the halos (layer 1)
 // into the other, both with the first image, then the scene, halos and cores together
 // with "Main" (fireworks and lightning).
-void RenderCoresAndHalos(GeneratorDrawTarget& target, const QuadLayers& layers);
+void RenderCoresAndHalos(DrawTarget& target, const QuadLayers& layers);
 
 class KL_Firework : public KL_ParticleOriginGenerator {
  public:
@@ -26,7 +26,7 @@ class KL_Firework : public KL_ParticleOriginGenerator {
   void PrepareRuntime(QuadLayers* layers) override;
   // Origin clock, rockets and sparks stepped, sparks born, launches, then the quads.
   void Update(float t, QuadLayers* layers) override;
-  void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
+  void Render(DrawTarget& target, const QuadLayers& layers) override;
 
   // Gives a rocket its flight of `duration` seconds.
   virtual void InitRocket(GeneratorParticle& rocket, float duration) = 0;

@@ -5,6 +5,7 @@
 
 #include "document/class_registry.h"
 #include "document/timeline.h"
+#include "particles/core/fireworks.h"
 #include "particles/core/plane_math.h"
 #include "render/core/noise.h"
 
@@ -289,8 +290,8 @@ void KL_LightningGN::FillBoltQuads(QuadLayers* layers) const {
   }
   if (locked == 3) {
     const AlphaRule rule = RuleOf(*this);
-    const float aspect = !texture_sets.empty() && texture_sets[0].width > 0
-                             ? static_cast<float>(texture_sets[0].height) / static_cast<float>(texture_sets[0].width)
+    const float aspect = first_image.width > 0
+                             ? static_cast<float>(first_image.height) / static_cast<float>(first_image.width)
                              : 1.0f;
     BoltWriter writer(*layers, rule, colour1, colour2, static_cast<float>(core_width.Get()),
                       static_cast<float>(glow_width.Get()), aspect);
@@ -299,7 +300,7 @@ void KL_LightningGN::FillBoltQuads(QuadLayers* layers) const {
   for (size_t layer = 0; layer < locked; ++layer) layers->UnlockLayer(layer);
 }
 
-void KL_LightningGN::Render(GeneratorDrawTarget&, const QuadLayers&) {}
+void KL_LightningGN::Render(DrawTarget& target, const QuadLayers& layers) { RenderCoresAndHalos(target, layers); }
 
 void KL_LightningGN::ReadTimingValues(ReadContext& ctx, int32_t) {
   for (uint32_t& v : old_timing_) v = ctx.UInt();

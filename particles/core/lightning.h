@@ -70,11 +70,12 @@ class KL_LightningGN : public StoredLevel<KL_LightningGN, KL_StringGenerator> {
   KL_LightningGN(const KL_LightningGN&) = default;
 
   void Reset() override { last_time = 0; }
+  void TakeResourceFacts(const ResourceFacts& facts) override { first_image = facts.Image(0); }
   // Three layers and a first bolt.
   void PrepareRuntime(QuadLayers* layers) override;
   // A new bolt when the time line shows again; the quads every frame.
   void Update(float t, QuadLayers* layers) override;
-  void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
+  void Render(DrawTarget& target, const QuadLayers& layers) override;
 
   // A bolt from start to end. With new shape 0 it is drawn from a generator of its own
   // seeded with the seed, so the bolt is the same every time and nothing else in the show
@@ -103,7 +104,7 @@ class KL_LightningGN : public StoredLevel<KL_LightningGN, KL_StringGenerator> {
   std::vector<BoltPoint> bolt;
   float last_time = 0;
   uint8_t generated = 0;
-  std::vector<TextureSetInfo> texture_sets;  // the run-time object's, layer order
+  ImageFacts first_image;  // the strip's size, as loaded
 
  private:
   void BuildBolt(CrtRandom& random, Vec3 s, Vec3 e, std::vector<BoltPoint>& list, uint32_t passes, float width,

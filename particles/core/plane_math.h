@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/values.h"
+#include "render/core/matrix.h"  // kPi
 
 namespace zv {
 
@@ -20,6 +21,5 @@ inline Vec3 UnitOr0(Vec3 v) {
   return length > 0 ? v * (1.0f / length) : Vec3{};
 }
 
-inline constexpr float kPi = 3.14159265358979f;
 
 }  // namespace zv

@@ -38,6 +38,19 @@ KL_Plant::KL_Plant() {
 
 void KL_Plant::Update(float t, QuadLayers*) { speed.Advance(t); }
 
-void KL_Plant::Render(GeneratorDrawTarget&, const QuadLayers&) {}
+void KL_Plant::Render(DrawTarget& target, const QuadLayers& layers) {
+  if (!target.HasEffect() || target.TextureCount() == 0) return;
+  // Timing mode 1 fades the plant with its time line.
+  float colour[4] = {1, 1, 1, 1};
+  if (timing.time_mode.Get() == 1) colour[3] = TimeLineValueOf(*this);
+  target.SetTechnique("Main");
+  target.SetTexture("Texture", TextureRef::Image(0));
+  target.SetFloat("Time", speed.time);
+  target.SetFloat("Frequency", frequency.Result());
+  target.SetFloat("WMagnitude", width_magnitude.Result());
+  target.SetFloat("BMagnitude", bend_magnitude.Result());
+  target.SetFloatArray("color", colour, 4);
+  target.DrawLayer(0, true, 0, layers.QuadCount(0));
+}
 
 }  // namespace zv

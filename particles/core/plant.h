@@ -45,11 +45,13 @@ class KL_Plant : public StoredLevel<KL_Plant, KL_SingleRectGN> {
   KL_Plant();
   KL_Plant(const KL_Plant&) = default;
 
+  // Its effect and picture: it draws straight onto the scene, without an off-screen target.
+  void DeclareResources(ResourceList& list) override { DeclareEffectAndImages(list); }
   // The plant's clock only.
   void Update(float t, QuadLayers* layers) override;
   // The quad straight onto the scene through the bending effect; nothing without an image
   // or an effect.
-  void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
+  void Render(DrawTarget& target, const QuadLayers& layers) override;
 
   MediaSpeedParam speed;                          // its clock is "Time"
   UINTSclaleTo<float> frequency{0, 0.1f};         // "Frequency"

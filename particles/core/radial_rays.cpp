@@ -70,6 +70,10 @@ void KL_RadialRays::FillRayQuads(QuadLayers* layers) const {
   layers->UnlockLayer(0);
 }
 
-void KL_RadialRays::Render(GeneratorDrawTarget&, const QuadLayers&) {}
+void KL_RadialRays::Render(DrawTarget& target, const QuadLayers& layers) {
+  const int32_t index = texture_index.Get();
+  if (index < 0 || static_cast<size_t>(index) >= target.TextureCount()) return;
+  RenderSingleLayer(target, layers, TextureRef::Image(static_cast<size_t>(index)));
+}
 
 }  // namespace zv

@@ -32,7 +32,7 @@ class KL_RadialRays : public StoredLevel<KL_RadialRays, KL_StaticGenerator> {
   void Update(float t, QuadLayers* layers) override;
   // The fan into the off-screen target with its image, composited by blend mode; nothing
   // when the texture index names no image.
-  void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
+  void Render(DrawTarget& target, const QuadLayers& layers) override;
 
   // The rays at the current angle. A random fan is drawn from a generator of its own
   // seeded with the seed on every frame: the same fan each time, and the rest of the show

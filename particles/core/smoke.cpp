@@ -52,6 +52,12 @@ void KL_Smoke::FillPuffQuads(QuadLayers* layers) const {
   layers->UnlockLayer(0);
 }
 
-void KL_Smoke::Render(GeneratorDrawTarget&, const QuadLayers&) {}
+void KL_Smoke::Render(DrawTarget& target, const QuadLayers& layers) {
+  if (target.TextureCount() == 0) return;
+  // Straight onto the scene: through the effect with whatever technique it has current,
+  // or with the fixed-function stage without one.
+  target.SetStageTexture(TextureRef::Image(0));
+  target.DrawLayer(0, target.HasEffect(), 0, layers.QuadCount(0));
+}
 
 }  // namespace zv

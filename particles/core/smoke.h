@@ -19,11 +19,13 @@ class KL_Smoke : public StoredLevel<KL_Smoke, KL_ParticleOriginGenerator> {
   // A puff: growing from 0.5 to 1.5 over its life, fading in over its first fifth and
   // out by one unit a second after, turning at up to 50 degrees a second either way.
   void CreateElement(OriginElement& puff) override;
+  // Its effect and picture: the puffs go straight onto the scene, without an off-screen target.
+  void DeclareResources(ResourceList& list) override { DeclareEffectAndImages(list); }
   // One layer, then four seconds of puffs, so the first frame shows a column of smoke.
   void PrepareRuntime(QuadLayers* layers) override;
   void Update(float t, QuadLayers* layers) override;
   // The puffs with the first image onto the scene; nothing without an image.
-  void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
+  void Render(DrawTarget& target, const QuadLayers& layers) override;
 
   void FillPuffQuads(QuadLayers* layers) const;
 

@@ -11,17 +11,19 @@ namespace {
 
 float Uniform() { return static_cast<float>(CrtRand()) / 32767.0f; }
 
-// The first picture's pixel size times a size factor.
-void SpriteSize(const std::vector<TextureSetInfo>& sets, float factor, float* w, float* h) {
-  *w = sets.empty() ? 0.0f : static_cast<float>(sets[0].width) * factor;
-  *h = sets.empty() ? 0.0f : static_cast<float>(sets[0].height) * factor;
-}
-
-void StepFrames(FrameClock& clock, const std::vector<TextureSetInfo>& sets, float t, bool backward = false) {
-  if (!sets.empty()) AdvanceFrames(clock, sets[0], t, backward);
+// The picture's pixel size times a size factor.
+void SpriteSize(const ImageFacts& image, float factor, float* w, float* h) {
+  *w = static_cast<float>(image.width) * factor;
+  *h = static_cast<float>(image.height) * factor;
 }
 
 }  // namespace
+
+void RenderSimpleLayer(DrawTarget& target, const QuadLayers& layers, uint32_t frame) {
+  if (target.TextureCount() == 0) return;
+  target.SetStageTexture(TextureRef::Frame(0, frame));
+  target.DrawLayer(0, target.HasEffect(), 0, layers.QuadCount(0));
+}
 
 // ---- static animation
 
@@ -32,10 +34,21 @@ KL_StaticAnimation::KL_StaticAnimation() {
 
 void KL_StaticAnimation::Update(float t, QuadLayers*) {
   frame_speed.Advance(t);
-  StepFrames(clock_, texture_sets, frame_speed.time, frame_direction.Get() != 0);
+  AdvanceFrames(clock_, first_image, frame_speed.time, frame_direction.Get() != 0);
 }
 
-void KL_StaticAnimation::Render(GeneratorDrawTarget&, const QuadLayers&) {}
+void KL_StaticAnimation::Render(DrawTarget& target, const QuadLayers& layers) {
+  if (!target.HasEffect() || target.TextureCount() == 0) return;
+  const uint32_t c = colour1.color.Get();
+  const float value = TimeLineValueOf(*this);
+  const float colour[4] = {static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>((c >> 8) & 0xFF) / 255.0f,
+                           static_cast<float>((c >> 16) & 0xFF) / 255.0f,
+                           value * static_cast<float>(colour1.Alpha()) / 255.0f};
+  target.SetFloatArray("Color", colour, 4);
+  target.SetTechnique("Blend_Normal");
+  target.SetTexture("Texture", TextureRef::Frame(0, clock_.frame));
+  target.DrawLayer(0, true, 0, layers.QuadCount(0));
+}
 
 // ---- wandering sprites
 
@@ -47,7 +60,7 @@ KL_BrownAnimation::KL_BrownAnimation() {
 
 KL_BrownAnimation::KL_BrownAnimation(const KL_BrownAnimation& other)
     : StoredLevel(other), count(other.count), size(other.size), motion(other.motion), frame_speed(other.frame_speed),
-      change_interval(other.change_interval), steer_time(other.steer_time), texture_sets(other.texture_sets),
+      change_interval(other.change_interval), steer_time(other.steer_time), first_image(other.first_image),
       settings_(other.settings_), clock_(other.clock_) {
   for (ParticleList* list : {&emitters, &particles})
     for (GeneratorParticle& sprite : *list)
@@ -72,7 +85,7 @@ void KL_BrownAnimation::PrepareRuntime(QuadLayers* layers) {
 
 void KL_BrownAnimation::Update(float t, QuadLayers* layers) {
   frame_speed.Advance(t);
-  StepFrames(clock_, texture_sets, frame_speed.time);
+  AdvanceFrames(clock_, first_image, frame_speed.time);
   RefreshSettings();
   KL_ParticleGenerator::Update(t, layers);
   Fill();
@@ -96,7 +109,7 @@ void KL_BrownAnimation::FillSpriteQuads(QuadLayers* layers) const {
   layers->SetQuadCount(0, n);
   if (!layers->LockLayer(0)) return;
   float w = 0, h = 0;
-  SpriteSize(texture_sets, size.Result(), &w, &h);
+  SpriteSize(first_image, size.Result(), &w, &h);
   const uint32_t colour = PackColor(colour1, 1.0f);
   uint32_t i = 0;
   for (const GeneratorParticle& sprite : emitters) {
@@ -107,7 +120,9 @@ void KL_BrownAnimation::FillSpriteQuads(QuadLayers* layers) const {
   layers->UnlockLayer(0);
 }
 
-void KL_BrownAnimation::Render(GeneratorDrawTarget&, const QuadLayers&) {}
+void KL_BrownAnimation::Render(DrawTarget& target, const QuadLayers& layers) {
+  RenderSimpleLayer(target, layers, clock_.frame);
+}
 
 // ---- path walking
 
@@ -162,7 +177,7 @@ void KL_PathAnimtion::PrepareRuntime(QuadLayers* layers) {
 void KL_PathAnimtion::Update(float t, QuadLayers* layers) {
   const float s = path_speed.Advance(t);
   frame_speed.Advance(t);
-  StepFrames(clock_, texture_sets, frame_speed.time);
+  AdvanceFrames(clock_, first_image, frame_speed.time);
   walk_.Walk(points_, s);
   FillSpriteQuad(layers);
 }
@@ -170,7 +185,7 @@ void KL_PathAnimtion::Update(float t, QuadLayers* layers) {
 void KL_PathAnimtion::FillSpriteQuad(QuadLayers* layers) const {
   if (!layers || layers->QuadCount(0) == 0 || !layers->LockLayer(0)) return;
   float w = 0, h = 0;
-  SpriteSize(texture_sets, size.Result(), &w, &h);
+  SpriteSize(first_image, size.Result(), &w, &h);
   const Vec3 c = walk_.current;
   Quad q;
   if (orientation.Get() == 1) {
@@ -190,6 +205,8 @@ void KL_PathAnimtion::FillSpriteQuad(QuadLayers* layers) const {
   layers->UnlockLayer(0);
 }
 
-void KL_PathAnimtion::Render(GeneratorDrawTarget&, const QuadLayers&) {}
+void KL_PathAnimtion::Render(DrawTarget& target, const QuadLayers& layers) {
+  RenderSimpleLayer(target, layers, clock_.frame);
+}
 
 }  // namespace zv

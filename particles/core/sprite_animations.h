@@ -14,6 +14,11 @@
 
 namespace zv {
 
+// Layer 0 straight onto the scene with frame `frame` of the first image on texture stage 0:
+// through the effect with whatever technique it has current, or fixed-function without one
+// (the wandering and path-walking sprites; nothing without an image).
+void RenderSimpleLayer(DrawTarget& target, const QuadLayers& layers, uint32_t frame);
+
 class KL_StaticAnimation : public StoredLevel<KL_StaticAnimation, KL_SingleRectGN> {
  public:
   static constexpr char16_t kTag[] = u"KL_StaticAnimation";
@@ -27,14 +32,17 @@ class KL_StaticAnimation : public StoredLevel<KL_StaticAnimation, KL_SingleRectG
   KL_StaticAnimation(const KL_StaticAnimation&) = default;
 
   // The frame clock only: forward, or backward for a nonzero direction.
+  // Its effect and frames: it draws straight onto the scene, without an off-screen target.
+  void DeclareResources(ResourceList& list) override { DeclareEffectAndImages(list); }
+  void TakeResourceFacts(const ResourceFacts& facts) override { first_image = facts.Image(0); }
   void Update(float t, QuadLayers* layers) override;
   // The quad onto the scene with "Blend_Normal", faded by the time line's value.
-  void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
+  void Render(DrawTarget& target, const QuadLayers& layers) override;
   uint32_t Frame() const { return clock_.frame; }
 
   MediaSpeedParam frame_speed;          // 0.01 per unit
   MediaParamT<int32_t> frame_direction; // 0 forward
-  std::vector<TextureSetInfo> texture_sets;
+  ImageFacts first_image;               // its frames, as loaded
 
  private:
   FrameClock clock_;
@@ -58,11 +66,13 @@ class KL_BrownAnimation : public StoredLevel<KL_BrownAnimation, KL_ParticleRctRg
   // was copied from (a clone outlives the description it was made from).
   KL_BrownAnimation(const KL_BrownAnimation& other);
 
+  void DeclareResources(ResourceList& list) override { DeclareEffectAndImages(list); }
+  void TakeResourceFacts(const ResourceFacts& facts) override { first_image = facts.Image(0); }
   // One layer; the sprites are made by the first update.
   void PrepareRuntime(QuadLayers* layers) override;
   // Frames, the sprites' wandering, sprites made or dropped to the count, then the quads.
   void Update(float t, QuadLayers* layers) override;
-  void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
+  void Render(DrawTarget& target, const QuadLayers& layers) override;
 
   void Fill();
   void FillSpriteQuads(QuadLayers* layers) const;
@@ -75,7 +85,7 @@ class KL_BrownAnimation : public StoredLevel<KL_BrownAnimation, KL_ParticleRctRg
   MediaSpeedParam frame_speed;
   UINTSclaleTo<float> change_interval{0, 0.08f, 0.25f};  // I, seconds
   UINTSclaleTo<float> steer_time{0, 0.02f, 0.02f};       // T, seconds
-  std::vector<TextureSetInfo> texture_sets;
+  ImageFacts first_image;                                // the sprite's frames and size, as loaded
 
  private:
   // The values every wandering sprite reads at each step.
@@ -128,11 +138,13 @@ class KL_PathAnimtion : public StoredLevel<KL_PathAnimtion, KL_PathGenerator> {
   KL_PathAnimtion();
   KL_PathAnimtion(const KL_PathAnimtion&) = default;
 
+  void DeclareResources(ResourceList& list) override { DeclareEffectAndImages(list); }
+  void TakeResourceFacts(const ResourceFacts& facts) override { first_image = facts.Image(0); }
   // One layer of one quad; the walk starts at the first point.
   void PrepareRuntime(QuadLayers* layers) override;
   // Clocks, the walk, then the sprite's quad.
   void Update(float t, QuadLayers* layers) override;
-  void Render(GeneratorDrawTarget& target, const QuadLayers& layers) override;
+  void Render(DrawTarget& target, const QuadLayers& layers) override;
 
   void FillSpriteQuad(QuadLayers* layers) const;
   const PathWalk& Walk() const { return walk_; }
@@ -144,7 +156,7 @@ class KL_PathAnimtion : public StoredLevel<KL_PathAnimtion, KL_PathGenerator> {
   MediaParamT<int32_t> orientation;  // 0 upright, 1 along the path, 2 mirrored moving left, 3 mirrored moving down
   MediaParamT<int32_t> vertical_flip;
   MediaParamT<int32_t> horizontal_flip;
-  std::vector<TextureSetInfo> texture_sets;
+  ImageFacts first_image;  // the sprite's frames and size, as loaded
 
  private:
   std::vector<Vec3> points_;  // the path's positions, taken when the run-time object is made

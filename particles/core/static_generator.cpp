@@ -1,5 +1,7 @@
 #include "particles/core/static_generator.h"
 
+#include <algorithm>
+
 #include "document/io_item.h"
 
 namespace zv {
@@ -18,7 +20,21 @@ KL_AnimatedFont::KL_AnimatedFont(const KL_AnimatedFont& other)
   for (const auto& link : other.glyph_images) glyph_images.push_back(std::make_unique<KL_ImageFileLink>(*link));
 }
 
-void KL_AnimatedFont::SetGlyphSets(std::vector<TextureSetInfo> sets) {
+void KL_AnimatedFont::DeclareResources(ResourceList& list) {
+  // The glyphs go straight onto the scene: no off-screen target.
+  DeclareEffectAndImages(list);
+  first_glyph_ = list.images().size();
+  for (const auto& link : glyph_images) list.Image("", *link, ImageUse::kAnimatedSet, ImageOrigin::kModuleFrames);
+}
+
+void KL_AnimatedFont::TakeResourceFacts(const ResourceFacts& facts) {
+  std::vector<ImageFacts> sets;
+  sets.reserve(glyph_images.size());
+  for (size_t i = 0; i < glyph_images.size(); ++i) sets.push_back(facts.Image(first_glyph_ + i));
+  SetGlyphSets(std::move(sets));
+}
+
+void KL_AnimatedFont::SetGlyphSets(std::vector<ImageFacts> sets) {
   glyph_sets_ = std::move(sets);
   clocks_.assign(glyph_sets_.size(), FrameClock{});
 }
@@ -27,6 +43,16 @@ void KL_AnimatedFont::PrepareRuntime(QuadLayers* layers) {
   if (layers) layers->SetLayerCount(1);
   FillGlyphQuads(layers);
   ApplyScale();
+}
+
+void KL_AnimatedFont::Render(DrawTarget& target, const QuadLayers& layers) {
+  // One quad per call, each with its own glyph's frame; only the glyphs placed.
+  const uint32_t placed = std::min(placed_glyphs_, layers.QuadCount(0));
+  for (uint32_t i = 0; i < placed; ++i) {
+    if (glyph_sets_[i].frames == 0) continue;
+    target.SetStageTexture(TextureRef::Frame(first_glyph_ + i, clocks_[i].frame));
+    target.DrawLayer(0, target.HasEffect(), i, 1);
+  }
 }
 
 void KL_AnimatedFont::Update(float t, QuadLayers*) {

@@ -40,12 +40,18 @@ class KL_AnimatedFont : public StoredLevel<KL_AnimatedFont, KL_StaticGenerator> 
   KL_AnimatedFont();
   KL_AnimatedFont(const KL_AnimatedFont& other);
 
-  // The glyph sets in row order, as the run-time object loaded them (before PrepareRuntime).
-  void SetGlyphSets(std::vector<TextureSetInfo> sets);
+  // The glyph images, after the textured level's images: each a module's frames.
+  void DeclareResources(ResourceList& list) override;
+  // The glyphs' frames and sizes, as loaded (before PrepareRuntime).
+  void TakeResourceFacts(const ResourceFacts& facts) override;
+  // The glyphs as a test gives them.
+  void SetGlyphSets(std::vector<ImageFacts> sets);
   // One layer with a quad per glyph that has an emitter, scaled about the position.
   void PrepareRuntime(QuadLayers* layers) override;
   // The animation clock and every glyph's frame; no processes run.
   void Update(float t, QuadLayers* layers) override;
+  // Each placed glyph's quad with its own current frame on texture stage 0, one call each.
+  void Render(DrawTarget& target, const QuadLayers& layers) override;
 
   // Quads of the glyphs that have an emitter to stand at (a glyph beyond the emitters has
   // no quad, and none is drawn for it).
@@ -73,7 +79,8 @@ class KL_AnimatedFont : public StoredLevel<KL_AnimatedFont, KL_StaticGenerator> 
   void ReadGlyphFiles(ReadContext& ctx, int32_t version);
   void WriteGlyphFiles(WriteContext& ctx) const;
 
-  std::vector<TextureSetInfo> glyph_sets_;
+  size_t first_glyph_ = 0;  // the declared index of the first glyph image
+  std::vector<ImageFacts> glyph_sets_;
   std::vector<FrameClock> clocks_;
   uint32_t placed_glyphs_ = 0;
 };

@@ -101,11 +101,14 @@ KL_TexParticleGenerator::KL_TexParticleGenerator(const KL_TexParticleGenerator& 
 }
 
 void KL_TexParticleGenerator::DeclareResources(ResourceList& list) {
+  DeclareEffectAndImages(list);
+  list.Target(KeyOf(target_guid, target_name, target_flag));
+}
+
+void KL_TexParticleGenerator::DeclareEffectAndImages(ResourceList& list) const {
   list.Effect(effect_file);
   const ImageOrigin origin = texture_source != 0 ? ImageOrigin::kModuleFrames : ImageOrigin::kDocument;
   for (const auto& link : images) list.Image("", *link, ImageUse::kCurrentFrame, origin);
-  // Every generator of this family draws through its off-screen target.
-  list.Target(KeyOf(target_guid, target_name, target_flag));
 }
 
 void KL_TexParticleGenerator::GetPreview(PreviewInfo* out, int) const {

@@ -44,6 +44,9 @@ class KL_TexParticleGenerator : public StoredLevel<KL_TexParticleGenerator, KL_P
   // Its effect, its images in layer order (images 0, 1, ...: from the module's frame lists
   // when the texture source asks) and its off-screen target.
   void DeclareResources(ResourceList& list) override;
+  // The effect and the images alone, for the leaves that draw straight onto the scene and
+  // hold no off-screen target.
+  void DeclareEffectAndImages(ResourceList& list) const;
   bool NeedsBackground() const override { return CompositeReadsBackground(blend_mode.Get()); }
 
   // Layer 0 with one texture: into the off-screen target with "BlendMask", then composited;

@@ -19,9 +19,10 @@
 namespace zv {
 
 // A texture the object binds: one of its declared images (the current frame, or frame f of
-// an animated set), the scene behind it, or its off-screen target.
+// an animated set), the scene behind it, or its off-screen target (the texture being drawn,
+// or the one drawn before the last flip).
 struct TextureRef {
-  enum Kind : uint8_t { kImage, kFrame, kBackground, kTarget };
+  enum Kind : uint8_t { kImage, kFrame, kBackground, kTarget, kFlippedTarget };
   Kind kind = kImage;
   uint32_t index = 0;  // the declared image (kImage, kFrame)
   uint32_t frame = 0;  // kFrame
@@ -33,6 +34,8 @@ struct TextureRef {
   // The picture, or while an object that reads the background draws, the scene so far.
   static constexpr TextureRef Background() { return {kBackground, 0, 0}; }
   static constexpr TextureRef Target() { return {kTarget, 0, 0}; }
+  // The texture of the off-screen target that FlipTarget finished.
+  static constexpr TextureRef FlippedTarget() { return {kFlippedTarget, 0, 0}; }
   friend bool operator==(const TextureRef&, const TextureRef&) = default;
 };
 
@@ -78,13 +81,18 @@ class DrawTarget {
   // The object's grid over its covered area.
   virtual void DrawGrid() = 0;
   // Quads first .. first + count - 1 of one of the object's own quad layers, through the
-  // effect (inside the off-screen target) or with the fixed-function stage.
+  // effect or with the fixed-function stage. Through the effect they go into the off-screen
+  // target while it is begun (nothing when it was asked for and is not there), and onto the
+  // scene otherwise.
   virtual void DrawLayer(size_t layer, bool withEffect, uint32_t first, uint32_t count) = 0;
 
   // ---- the object's off-screen target: begin it, push its view and clear it to `argb`;
   // then end and pop.
   virtual void BeginTarget(uint32_t argb) = 0;
   virtual void EndTarget() = 0;
+  // While the target is begun: the texture drawn so far is kept (FlippedTarget), and its
+  // other texture becomes the one drawn, cleared to `argb`.
+  virtual void FlipTarget(uint32_t argb) = 0;
 
   // Draws with a named technique.
   void DrawPictureQuad(const char* technique) {

@@ -60,6 +60,7 @@ class EffectDrawTarget : public DrawTarget {
   void DrawLayer(size_t, bool, uint32_t, uint32_t) override {}
   void BeginTarget(uint32_t) override {}
   void EndTarget() override {}
+  void FlipTarget(uint32_t) override {}
 
   ID3DXEffect* effect() const { return effect_; }
 

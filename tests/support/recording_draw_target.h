@@ -76,6 +76,11 @@ class RecordingDrawTarget final : public DrawTarget {
     calls.push_back(text);
   }
   void EndTarget() override { calls.push_back("end target"); }
+  void FlipTarget(uint32_t argb) override {
+    char text[32];
+    std::snprintf(text, sizeof text, "flip target %08X", argb);
+    calls.push_back(text);
+  }
 
   static std::string Name(TextureRef t) {
     switch (t.kind) {
@@ -83,6 +88,7 @@ class RecordingDrawTarget final : public DrawTarget {
       case TextureRef::kFrame: return "frame " + std::to_string(t.frame) + " of image " + std::to_string(t.index);
       case TextureRef::kBackground: return "background";
       case TextureRef::kTarget: return "target";
+      case TextureRef::kFlippedTarget: return "flipped target";
     }
     return "?";
   }

@@ -5,7 +5,7 @@
 
 #include "document/abobj_constructor.h"
 #include "document/timeline.h"
-#include "particles/core/quad_layers.h"
+#include "render/core/quad_layers.h"
 
 namespace zv::test {
 

@@ -88,8 +88,8 @@ KL_AnimatedFont Row(size_t glyphs, size_t emitters) {
   font.position.Set({100, 50, 0});
   font.scale.Set(100);
   for (size_t i = 0; i < emitters; ++i) font.emitters.Append({100.0f + 40.0f * static_cast<float>(i), 50, 0});
-  std::vector<TextureSetInfo> sets;
-  for (size_t i = 0; i < glyphs; ++i) sets.push_back({static_cast<uint32_t>(30 + i), 40, 1, {}});
+  std::vector<ImageFacts> sets;
+  for (size_t i = 0; i < glyphs; ++i) sets.push_back({.frames = 1, .width = static_cast<uint32_t>(30 + i), .height = 40});
   font.SetGlyphSets(sets);
   return font;
 }
@@ -130,7 +130,8 @@ TEST(AnimatedFont, TheRowScalesAboutThePosition) {
 
 TEST(AnimatedFont, GlyphsAnimateOnTheirOwnClock) {
   KL_AnimatedFont font = Row(2, 2);
-  std::vector<TextureSetInfo> sets = {{30, 40, 3, {0.1f, 0.1f, 0.1f}}, {30, 40, 1, {}}};
+  std::vector<ImageFacts> sets = {{.frames = 3, .delays = {0.1f, 0.1f, 0.1f}, .width = 30, .height = 40},
+                                  {.frames = 1, .width = 30, .height = 40}};
   font.SetGlyphSets(sets);
   font.animation_speed.Set(100);
   MemoryQuadLayers layers;

@@ -11,7 +11,7 @@
 namespace zv::test {
 namespace {
 
-const std::vector<TextureSetInfo> kFourFrames = {{64, 32, 4, {0.1f, 0.1f, 0.1f, 0.1f}}};
+const ImageFacts kFourFrames{.frames = 4, .delays = {0.1f, 0.1f, 0.1f, 0.1f}, .aspect = 0.5f, .width = 64, .height = 32};
 
 TEST(StaticAnimation, FramesRunForwardOrBackwardOnTheirOwnClock) {
   struct Case { int32_t direction; uint32_t frames[3]; };
@@ -19,7 +19,7 @@ TEST(StaticAnimation, FramesRunForwardOrBackwardOnTheirOwnClock) {
     KL_StaticAnimation animation;
     animation.frame_speed.Set(100);  // 1.0
     animation.frame_direction.Set(c.direction);
-    animation.texture_sets = kFourFrames;
+    animation.TakeResourceFacts(ResourceFacts{{kFourFrames}, true});
     float t = 0;
     for (uint32_t expected : c.frames) {
       animation.Update(t += 0.15f, nullptr);
@@ -41,7 +41,7 @@ KL_BrownAnimation Wanderers(uint32_t count) {
   brown.count.Set(count);
   brown.size.Set(50);     // half the picture's size
   brown.motion.Set(25);   // M = 1
-  brown.texture_sets = kFourFrames;
+  brown.first_image = kFourFrames;
   return brown;
 }
 
@@ -115,7 +115,7 @@ KL_PathAnimtion Walker(std::vector<Vec3> points) {
   for (Vec3 p : points) walker.path.AddPoint(p, nullptr);
   walker.path_speed.Set(100);  // 300 px/s
   walker.size.Set(100);
-  walker.texture_sets = kFourFrames;
+  walker.first_image = kFourFrames;
   return walker;
 }
 
