@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Paints one ray of an aurora curtain: a vertical band of light, brightest and green along
-its lower edge, thinning upwards into violet, soft at both sides (the curtain is many of
+"""Paints one ray of an aurora curtain: a vertical band of light, brightest and green just
+above its lower edge, thinning upwards into violet, soft at both sides (the curtain is many of
 these side by side; the quads give the overall colour and brightness).
 
     aurora_streak.py OUT.png [--size N]   (N wide, 4 N tall)"""
@@ -16,11 +16,11 @@ def main():
     h = 4 * w
     y = (np.arange(h)[:, None] + 0.5) / h        # 0 at the top, 1 at the bottom
     x = (np.arange(w)[None, :] + 0.5) / w * 2 - 1
-    across = np.exp(-(x / 0.55) ** 2)
-    # A bright lower rim, a long fade upwards, nothing at the very ends.
-    along = np.clip((y - 0.02) / 0.9, 0, 1) ** 2.2 * np.clip((1.0 - y) / 0.08, 0, 1)
-    rim = np.exp(-((y - 0.9) / 0.05) ** 2) * 0.6
-    alpha = np.clip((along + rim) * across, 0, 1)
+    across = np.exp(-(x / 0.5) ** 2)
+    # Brightest just above its lower edge, thinning out upwards, soft at both ends.
+    up = 1.0 - y
+    along = np.clip(up / 0.07, 0, 1) * (1 - up) ** 1.4
+    alpha = np.clip(along * across, 0, 1)
     top = np.array([0.75, 0.35, 1.0])
     bottom = np.array([0.45, 1.0, 0.7])
     t = np.clip(y, 0, 1)[..., None]

@@ -15,7 +15,7 @@ def main():
     w = 4 * h
     u = (np.arange(w)[None, :] + 0.5) / w
     v = (np.arange(h)[:, None] + 0.5) / h * 2 - 1
-    along = (1 - u) ** 1.5 * np.clip(u / 0.04, 0, 1)
+    along = (1 - u) ** 1.5
     across = np.exp(-(v / (0.35 + 0.45 * u)) ** 2) * np.clip((1 - np.abs(v)) * 6, 0, 1)
     alpha = np.clip(along * across, 0, 1)
     rgba = np.ones((h, w, 4))
