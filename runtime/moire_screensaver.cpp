@@ -134,14 +134,20 @@ void CMoireScreensaver::RestoreDocument(PerScreenRecord& record) { record.docume
 
 void CMoireScreensaver::RenderDocument(PerScreenRecord& record) {
   if (!record.document) return;
-  if (const int held = test_hooks::HeldSlide(); held >= 0 && record.document->HoldSlide(held, time))
-    test_hooks::Note(L"holding slide", held);
+  const int held = test_hooks::HeldSlide();
+  if (held >= 0 && record.document->HoldSlide(held, time)) record.heldFramesDrawn = 0;
   record.document->FrameMove(time);
   IDirect3DDevice9* dev = device();
   if (!dev) return;
   const bool began = SUCCEEDED(dev->BeginScene());
   if (began) record.document->Render(nullptr);
   dev->EndScene();
+  // A test looks at the screen once it notes the slide held: by the second frame drawn the
+  // first has been presented, and no frame of the slide before is left on the screen.
+  if (began && record.heldFramesDrawn >= 0 && ++record.heldFramesDrawn == 2) {
+    test_hooks::Note(L"holding slide", held);
+    record.heldFramesDrawn = -1;
+  }
 }
 
 void CMoireScreensaver::InvalidateDocument(PerScreenRecord& record) {

@@ -27,6 +27,9 @@ struct PerScreenRecord {
   std::unique_ptr<zv::KL_SlideShow_Light> document;          // null before the load
   std::unique_ptr<zv::KL_DocResManager> resourceManager;     // the document's
   size_t playlistPosition = 0;                               // next item of document->playlist()
+  // Test builds: frames drawn since the show went to the slide a test holds (the note that
+  // it is held waits for the second, so the first is on the screen by then).
+  int heldFramesDrawn = -1;
 };
 
 class CMoireScreensaver : public CD3DScreensaver {
