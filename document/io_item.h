@@ -39,6 +39,9 @@ class KL_IOF_Item {
   virtual bool SetField(std::string_view name, std::string_view text) { return false; }
   virtual std::optional<std::string> FieldText(std::string_view name) const { return std::nullopt; }
   virtual void ListFields(std::vector<FieldInfo>* fields) const {}
+  // An embedded file record (FileData) by its field's name, which no text can carry; false
+  // when there is no such field.
+  virtual bool SetFileField(std::string_view name, const FileData& file) { return false; }
 };
 
 // Counted handle: a shared holder {object, count}. Not thread-safe (one thread).

@@ -736,6 +736,29 @@ std::optional<bool> SetLevelField(Owner& owner, const List& list, std::string_vi
   return result;
 }
 
+// An embedded file record by name: false when the level has no file-record field of that name.
+template <class Owner, class List>
+bool SetLevelFile(Owner& owner, const List& list, std::string_view name, const FileData& file) {
+  bool set = false;
+  std::apply(
+      [&](const auto&... f) {
+        auto one = [&](const auto& field) {
+          using Field = std::remove_cvref_t<decltype(field)>;
+          if constexpr (requires { typename Field::MemberType; }) {
+            if constexpr (std::is_same_v<typename Field::MemberType, FileData>) {
+              if (!set && field.name == name) {
+                field.Of(owner) = file;
+                set = true;
+              }
+            }
+          }
+        };
+        (one(f), ...);
+      },
+      list.fields);
+  return set;
+}
+
 template <class Owner, class List>
 std::optional<std::string> LevelFieldText(const Owner& owner, const List& list, std::string_view name,
                                           bool* found) {

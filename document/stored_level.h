@@ -6,7 +6,7 @@
 //   Write(ctx)           the whole chain (WriteLevel of the most derived class);
 //   Clone()              a copy made by Self's copy constructor, typed as the family's Clone
 //                        (when the family declares one);
-//   SetField, FieldText, ListFields  by name over the whole chain, own level first.
+//   SetField, SetFileField, FieldText, ListFields  by name over the whole chain, own level first.
 //
 //   class KL_WaterfallFX : public StoredLevel<KL_WaterfallFX, KL_DirectionBased> {
 //    public:
@@ -104,6 +104,13 @@ class StoredLevel : public stored_detail::CloneLevel<Self, Base> {
     Self& self = static_cast<Self&>(*this);
     if (const std::optional<bool> set = SetLevelField(self, Self::StoredFields(), name, text)) return *set;
     if constexpr (stored_detail::HasLevel<StoredBase>) return self.StoredBase::SetField(name, text);
+    return false;
+  }
+
+  bool SetFileField(std::string_view name, const FileData& file) override {
+    Self& self = static_cast<Self&>(*this);
+    if (SetLevelFile(self, Self::StoredFields(), name, file)) return true;
+    if constexpr (stored_detail::HasLevel<StoredBase>) return self.StoredBase::SetFileField(name, file);
     return false;
   }
 

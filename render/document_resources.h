@@ -36,6 +36,10 @@ class DocumentResources {
   virtual IDirect3DTexture9* GuidTexture(const GuidKey& key) const = 0;
   // The link's first file record; null when none.
   virtual const FileData* GetFileRecord(const KL_FileLink3& link) = 0;
+  // A texture and an X mesh made from a file record a description embeds itself (not kept
+  // here): its bytes when it has any, else its module's resource or its file.
+  virtual TextureRecord TextureFromRecord(const FileData& record) = 0;
+  virtual MeshRecord MeshFromRecord(const FileData& record, uint32_t vertexSize) = 0;
   // The restore pass after a device reset (losable objects, effects, targets).
   virtual void RestoreDeviceObjects() = 0;
 

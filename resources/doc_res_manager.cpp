@@ -353,6 +353,18 @@ const FileData* KL_DocResManager::GetFileRecord(const KL_FileLink3& link) {
   return records.empty() ? nullptr : &records.front();
 }
 
+TextureRecord KL_DocResManager::TextureFromRecord(const FileData& record) {
+  return loader_->GetTexture(RecordRefOf(record));
+}
+
+MeshRecord KL_DocResManager::MeshFromRecord(const FileData& record, uint32_t vertexSize) {
+  // The loader's own order tries the record's module first, and a record of the program's
+  // own module (an empty module name) would never reach the bytes it carries.
+  const FileRecordRef ref = RecordRefOf(record);
+  if (ref.hasBytes()) return MeshFromMemory(ref.bytes, ref.size, vertexSize);
+  return loader_->GetMesh(ref, vertexSize);
+}
+
 KL_FileLink3 KL_DocResManager::AddImage(const FileData& record) {
   KL_FileLink3 link(record);
   const LinkKey key = KeyOf(link);

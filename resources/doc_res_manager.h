@@ -98,6 +98,8 @@ class KL_DocResManager final : public KL_IOF_Item,
   RenderTargetPair* GetRenderTarget(const GuidKey& key) override;
   // The link's first file record (loaded from its module for ".dll"); null when none.
   const FileData* GetFileRecord(const KL_FileLink3& link) override;
+  TextureRecord TextureFromRecord(const FileData& record) override;
+  MeshRecord MeshFromRecord(const FileData& record, uint32_t vertexSize) override;
 
   KL_FileLink3 AddImage(const FileData& record);
   KL_FileLink3 AddAnimatedImage(const std::vector<FileData>& frames, const std::vector<float>& delays);

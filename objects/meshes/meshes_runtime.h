@@ -1,6 +1,6 @@
-// The 3D mesh objects' run-time side: the maker of the family's run-time objects,
-// installed here with RuntimeFactory<Description>::Install (document/runtime_factory.h)
-// once the family's description base and run-time object exist.
+// The 3D mesh objects' run-time side: the makers of KL_3DObjArray (butterflies, clocks)
+// and KL_3D_in_2D_array (scattered objects), installed with RuntimeFactory::Install
+// (document/runtime_factory.h).
 #pragma once
 
 namespace zv {

@@ -77,6 +77,8 @@ class TestResources final : public DocumentResources {
   RenderTargetPair* GetRenderTarget(const GuidKey&) override { return nullptr; }
   IDirect3DTexture9* GuidTexture(const GuidKey&) const override { return mask.Get(); }
   const FileData* GetFileRecord(const KL_FileLink3&) override { return nullptr; }
+  TextureRecord TextureFromRecord(const FileData&) override { return {}; }
+  MeshRecord MeshFromRecord(const FileData&, uint32_t) override { return {}; }
   void RestoreDeviceObjects() override {}
 
   std::map<Key, TextureSet> sets;

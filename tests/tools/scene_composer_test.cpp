@@ -12,6 +12,7 @@
 #include "document/resource_buffer.h"
 #include "document/timeline.h"
 #include "effects/core/move_waterfall.h"
+#include "objects/meshes/core/scattered_objects.h"
 #include "particles/core/air_brush.h"
 #include "sound/core/sound_records.h"
 #include "support/record_io.h"
@@ -288,6 +289,24 @@ TEST(SceneDescription, ValuesNameLinksRectanglesAndPointsInPixelsOrPercent) {
   EXPECT_NE(json.find("\"picture_size\": [1920, 1080]"), std::string::npos) << json;
 }
 
+TEST(SceneDescription, EmbedGivesAFileRecordFieldTheBytesOfADeclaredFile) {
+  const Files files = PictureFiles();
+  SceneComposer c({}, files.Reader());
+  ASSERT_TRUE(c.AddText("a.scene", std::string(kPicture) +
+                                       "file effect.fxo /m/effect.fxo\nimage sprite.png /m/sprite.png\nslide\n"
+                                       "picture picture.png\nobject KL_3D_in_2D_array_Constructor\n"
+                                       "mesh_file = embed(effect.fxo)\ntexture_file = embed(sprite.png)\n"))
+      << c.Error();
+  auto* scattered = dynamic_cast<KL_3D_in_2D_array_Constructor*>(c.Slides()[0]->objectDescriptions[0].get());
+  ASSERT_NE(scattered, nullptr);
+  EXPECT_EQ(scattered->mesh_file.Path(), u"effect.fxo");
+  ASSERT_EQ(scattered->mesh_file.Size(), 4);
+  EXPECT_EQ(std::vector<uint8_t>(scattered->mesh_file.Data(), scattered->mesh_file.Data() + 4),
+            (std::vector<uint8_t>{1, 2, 3, 4}));
+  EXPECT_EQ(scattered->texture_file.Size(), int32_t(PngHeader(64, 64).size()));
+  EXPECT_EQ(scattered->texture_file.Module(), u"");
+}
+
 TEST(SceneDescription, AFileDeclaredAgainWithTheSamePathIsEmbeddedOnce) {
   const Files files = PictureFiles();
   SceneComposer c({}, files.Reader());
@@ -495,6 +514,8 @@ const Fault kFaults[] = {
     {"frames x.png 0 /m/sprite.png\n", "4: a frame shows for more than 0 seconds"},
     {"mask {12345678-9ABC-DEF0-0102-030405060708} m.dds over sky feather -1\n", "4: feather cannot be negative"},
     {"mask nonsense m.dds /m/sprite.png\n", "4: 'nonsense' is no braced GUID"},
+    {"object KL_Bling\neffect = embed(picture.png)\n", "5: KL_Bling has no file record field 'effect'"},
+    {"object KL_3D_in_2D_array_Constructor\nmesh_file = embed(none.x)\n", "5: no image, file or mask 'none.x' is declared"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, SceneDescriptionFault, testing::ValuesIn(kFaults));
 

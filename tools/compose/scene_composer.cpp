@@ -479,6 +479,17 @@ SlideSummary::Object& SceneComposer::CurrentSummaryObject(const Statement& s, co
 
 void SceneComposer::SetObjectField(const Statement& s, const std::string& field, const std::string& value) {
   if (!object_) s.Fail("'" + field + " =' outside an object");
+  // embed(NAME): an embedded file record holding the bytes of a declared image or file.
+  if (value.rfind("embed(", 0) == 0 && value.back() == ')') {
+    const std::string name = value.substr(6, value.size() - 7);
+    const Declared& d = Find(s, name);
+    if (d.kind == Declared::kMask) s.Fail("'" + name + "' is a mask, not an image or a file");
+    const std::vector<uint8_t> bytes = ReadBytes(s, d.path);
+    FileData record(Widen(name));
+    record.SetBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    if (!object_->SetFileField(field, record)) s.Fail(objectTag_ + " has no file record field '" + field + "'");
+    return;
+  }
   const std::string text = ExpandValue(s, value);
   if (object_->SetField(field, text)) return;
   std::vector<FieldInfo> fields;

@@ -57,6 +57,8 @@
 //   @NAME       the link NAME|stamp of a declared image or file, or the GUID of a mask
 //   quad(RECT)  the corners of the rectangle: left-top, left-bottom, right-top, right-bottom
 //   centre(RECT), point(X Y)   a point "x,y,0"
+//   embed(NAME) the whole value: an embedded file record (a field that holds its own copy of
+//               a file) with the bytes of the declared image or file NAME
 // Any fault stops the composition with "file:line: what is wrong".
 #pragma once
 
