@@ -21,6 +21,7 @@
 //   ImageLinkList: int32 count, links       IntParamList: int32 count, parameter values
 //   MediaQuad, MediaRectangle, SmartColorHSB, ParamPair: their records (params_io.h)
 //   uint32_t, int32_t, int64_t, int16_t, uint8_t, bool, Pair32: the primitive
+//   MediaParamTB<Pair32> (a point): two int32, x then y
 //   FileBytes: short file record            FileData: full file record
 //   Framed(...): a member with a level chain of its own (tag, version, its Read)
 //   Custom(...): the level's own reader and writer for a form no encoding gives
@@ -407,7 +408,7 @@ constexpr auto DefaultFormOf() {
   else if constexpr (std::is_same_v<M, int16_t>) return Int16Form{};
   else if constexpr (std::is_same_v<M, uint8_t>) return ByteForm{};
   else if constexpr (std::is_same_v<M, bool>) return BoolForm{};
-  else if constexpr (std::is_same_v<M, Pair32>) return PairForm{};
+  else if constexpr (ParamOf<M, Pair32> || std::is_same_v<M, Pair32>) return PairForm{};
   else if constexpr (std::is_base_of_v<KL_FileLink3, M>) return FileLinkForm{};
   else if constexpr (std::is_same_v<M, ImageLinkList>) return ImageLinksForm{};
   else if constexpr (std::is_same_v<M, IntParamList>) return IntParamsForm{};

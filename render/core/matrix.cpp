@@ -49,6 +49,17 @@ Matrix Matrix::RotationAxis(Vec3 axis, float radians) {
   return r;
 }
 
+Matrix Matrix::RotationX(float radians) {
+  Matrix r;
+  const float s = std::sin(radians);
+  const float c = std::cos(radians);
+  r.m[1][1] = c;
+  r.m[1][2] = s;
+  r.m[2][1] = -s;
+  r.m[2][2] = c;
+  return r;
+}
+
 Matrix Matrix::RotationZ(float radians) {
   Matrix r;
   const float s = std::sin(radians);
@@ -83,6 +94,25 @@ Matrix Matrix::OrthoOffCenterLH(float left, float right, float bottom, float top
   r.m[3][0] = (left + right) / (left - right);
   r.m[3][1] = (top + bottom) / (bottom - top);
   r.m[3][2] = zn / (zn - zf);
+  return r;
+}
+
+Matrix Matrix::OrthoOffCenterRH(float left, float right, float bottom, float top, float zn,
+                                float zf) {
+  Matrix r = OrthoOffCenterLH(left, right, bottom, top, zn, zf);
+  r.m[2][2] = 1.0f / (zn - zf);
+  return r;
+}
+
+Matrix Matrix::PerspectiveFovLH(float fovY, float aspect, float zn, float zf) {
+  const float yScale = 1.0f / std::tan(fovY / 2.0f);
+  Matrix r;
+  r.m[0][0] = yScale / aspect;
+  r.m[1][1] = yScale;
+  r.m[2][2] = zf / (zf - zn);
+  r.m[2][3] = 1.0f;
+  r.m[3][2] = -zn * zf / (zf - zn);
+  r.m[3][3] = 0.0f;
   return r;
 }
 

@@ -23,10 +23,16 @@ struct Matrix {
   static Matrix Scaling(float x, float y, float z);
   // Rotation by `radians` about `axis` (normalised here), same sense as D3DXMatrixRotationAxis.
   static Matrix RotationAxis(Vec3 axis, float radians);
+  static Matrix RotationX(float radians);
   static Matrix RotationZ(float radians);
   static Matrix LookAtLH(Vec3 eye, Vec3 at, Vec3 up);
   static Matrix OrthoOffCenterLH(float left, float right, float bottom, float top, float zn,
                                  float zf);
+  // As D3DXMatrixOrthoOffCenterRH: depth runs along -z.
+  static Matrix OrthoOffCenterRH(float left, float right, float bottom, float top, float zn,
+                                 float zf);
+  // As D3DXMatrixPerspectiveFovLH: vertical field of view, width / height.
+  static Matrix PerspectiveFovLH(float fovY, float aspect, float zn, float zf);
 
   bool IsIdentity() const;
 };

@@ -2,6 +2,8 @@
 // the row-vector convention (p x M, A x B applies A first).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "document/crt_random.h"
 #include "render/core/matrix.h"
 #include "render/core/screen_quad.h"
@@ -37,6 +39,24 @@ TEST(Matrix, OrthoOffCenterMapsPixelsToClipSpaceWithYDown) {
   const Matrix p = Matrix::OrthoOffCenterLH(0, 320, 256, 0, -5000, 5000);
   ExpectNear(TransformCoord({0, 0, 0}, p), {-1, 1, 0.5f});
   ExpectNear(TransformCoord({320, 256, 0}, p), {1, -1, 0.5f});
+}
+
+TEST(Matrix, OrthoOffCenterRHLooksDownMinusZ) {
+  const Matrix p = Matrix::OrthoOffCenterRH(-10, 10, -5, 5, -1, 2000);
+  ExpectNear(TransformCoord({10, 5, 1}, p), {1, 1, 0});
+  ExpectNear(TransformCoord({-10, -5, -2000}, p), {-1, -1, 1});
+}
+
+TEST(Matrix, PerspectiveFovPutsTheFrustumEdgesOnTheClipEdges) {
+  const float halfHeight = 600.0f * std::tan(kPi / 8);
+  const Matrix p = Matrix::PerspectiveFovLH(kPi / 4, 2.0f, 1, 3000);
+  ExpectNear(TransformCoord({2 * halfHeight, halfHeight, 600}, p), {1, 1, p.m[2][2] + p.m[3][2] / 600});
+  ExpectNear(TransformCoord({0, 0, 1}, p), {0, 0, 0});
+  ExpectNear(TransformCoord({0, 0, 3000}, p), {0, 0, 1});
+}
+
+TEST(Matrix, RotationXTurnsYTowardZ) {
+  ExpectNear(TransformCoord({0, 1, 0}, Matrix::RotationX(kPi / 2)), {0, 0, 1});
 }
 
 TEST(Matrix, LookAtFromMinusZIsIdentityShift) {

@@ -1,9 +1,13 @@
 #include "render/lights/core/lights_registration.h"
 
 #include "render/core/picture_light_record.h"
+#include "render/lights/core/glass_ball_light.h"
 
 namespace zv {
 
-void RegisterPictureLightClasses(ClassRegistration& r) { r.Lights<PictureLightRecord>(); }
+void RegisterPictureLightClasses(ClassRegistration& r) {
+  r.Lights<PictureLightRecord>();
+  r.Lights<KL_GlassBallLightRecord>();
+}
 
 }  // namespace zv
