@@ -2,12 +2,14 @@
 
 #include "render/core/picture_light_record.h"
 #include "render/lights/core/glass_ball_light.h"
+#include "render/lights/core/matrix_code_light.h"
 
 namespace zv {
 
 void RegisterPictureLightClasses(ClassRegistration& r) {
   r.Lights<PictureLightRecord>();
   r.Lights<KL_GlassBallLightRecord>();
+  r.Lights<KL_MatrixCodeLightRecord>();
 }
 
 }  // namespace zv
