@@ -2,6 +2,7 @@
 
 #include "render/core/picture_light_record.h"
 #include "render/lights/core/glass_ball_light.h"
+#include "render/lights/core/lake_light.h"
 #include "render/lights/core/matrix_code_light.h"
 
 namespace zv {
@@ -10,6 +11,7 @@ void RegisterPictureLightClasses(ClassRegistration& r) {
   r.Lights<PictureLightRecord>();
   r.Lights<KL_GlassBallLightRecord>();
   r.Lights<KL_MatrixCodeLightRecord>();
+  r.Lights<KL_LakeLightRecord>();
 }
 
 }  // namespace zv
