@@ -4,6 +4,7 @@
 #include "render/lights/core/glass_ball_light.h"
 #include "render/lights/core/lake_light.h"
 #include "render/lights/core/matrix_code_light.h"
+#include "render/lights/core/water_ring_light.h"
 
 namespace zv {
 
@@ -12,6 +13,7 @@ void RegisterPictureLightClasses(ClassRegistration& r) {
   r.Lights<KL_GlassBallLightRecord>();
   r.Lights<KL_MatrixCodeLightRecord>();
   r.Lights<KL_LakeLightRecord>();
+  r.Lights<KL_WaterRingLightRecord>();
 }
 
 }  // namespace zv
