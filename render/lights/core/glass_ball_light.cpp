@@ -44,9 +44,9 @@ float BackgroundAspect(const BallPlacementInput& in) {
 
 }  // namespace
 
-const QuadCorner kBallQuad[4] = {
+const BallCorner kBallQuad[4] = {
     {-256, -256, 0, 0, 1}, {-256, 256, 0, 0, 0}, {256, -256, 0, 1, 1}, {256, 256, 0, 1, 0}};
-const QuadCorner kStandQuad[4] = {{-230.4f, -372.19293f, 0, 0, 1},
+const BallCorner kStandQuad[4] = {{-230.4f, -372.19293f, 0, 0, 1},
                                   {-230.4f, -185.61412f, 0, 0, 0},
                                   {232.9f, -372.19293f, 0, 1, 1},
                                   {232.9f, -185.61412f, 0, 1, 0}};
