@@ -196,11 +196,18 @@ void KL_WaterRingLight::DrawSurface(IDirect3DTexture9* texture) {
   d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
   d->SetRenderState(D3DRS_LIGHTING, TRUE);
   d->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
+  // The vertices carry no specular colour: the highlight's colour is the material's.
+  d->SetRenderState(D3DRS_SPECULARMATERIALSOURCE, D3DMCS_MATERIAL);
   d->SetMaterial(&material_);
   d->SetVertexShader(nullptr);
   d->SetPixelShader(nullptr);
-  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  // The texture's colour and alpha, and the highlight added after the stages. The stage
+  // adds the lit diffuse colour, which is black (the material and the vertices have
+  // none): the same colour as the texture alone, but Wine's fixed-function path hands the
+  // stages the highlight only when one of them reads the diffuse colour.
+  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_ADD);
   d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
   d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
   d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
   d->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);

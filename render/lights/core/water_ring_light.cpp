@@ -21,6 +21,22 @@ uint32_t EvenSide(float v, uint32_t limit) {
   return std::max(n & ~1u, kMinSide);
 }
 
+// Calls step(column, row) for every index of the strip: ring by ring from the outside, its
+// top row left to right, its right column down, its bottom row right to left and its left
+// column up, each vertex with its neighbour one ring in; rings shrink by two columns and
+// two rows while a band with cells is left inside them.
+template <class Step>
+void WalkStrip(int64_t nx, int64_t ny, const Step& step) {
+  for (int64_t k = 0;; ++k) {
+    const int64_t left = k, right = nx - 1 - k, top = k, bottom = ny - 1 - k;
+    if (right - left < 1 || bottom - top < 1) break;
+    for (int64_t c = left; c <= right; ++c) step(c, top), step(c, top + 1);
+    for (int64_t r = top; r <= bottom; ++r) step(right, r), step(right - 1, r);
+    for (int64_t c = right; c >= left; --c) step(c, bottom), step(c, bottom - 1);
+    for (int64_t r = bottom; r >= top; --r) step(left, r), step(left + 1, r);
+  }
+}
+
 }  // namespace
 
 float DampingOf(uint32_t value) {
@@ -62,6 +78,8 @@ void RippleField::Init(float density, float sizeX, float sizeY, float rowFactor)
   if (nx_ * ny_ > kMaxVertices) nx_ = std::max((kMaxVertices / ny_) & ~1u, kMinSide);
   size_x_ = sizeX;
   size_y_ = sizeY;
+  indices_ = 0;
+  WalkStrip(nx_, ny_, [&](int64_t, int64_t) { ++indices_; });
   mean_ = 0;
   cells_.assign(static_cast<size_t>(nx_) * ny_, Cell{});
 }
@@ -151,24 +169,11 @@ void RippleField::Fill(Vec3 eye, SurfaceVertex* out) const {
 }
 
 void RippleField::StripIndices(uint16_t* out) const {
-  const uint32_t count = IndexCount();
-  const int64_t nx = nx_, ny = ny_, vertices = VertexCount();
+  const int64_t nx = nx_, ny = ny_;
   uint32_t n = 0;
-  auto put = [&](int64_t column, int64_t row) {
-    if (n >= count) return;
-    const int64_t index = row * nx + column;
-    const bool inside = column >= 0 && column < nx && row >= 0 && row < ny && index < vertices;
-    out[n++] = inside ? static_cast<uint16_t>(index) : 0;
-  };
-  for (int64_t k = 0; n < count; ++k) {
-    const int64_t left = k, right = nx - 1 - k, top = k, bottom = ny - 1 - k;
-    if (left > right || top > bottom) break;
-    for (int64_t c = left; c <= right; ++c) put(c, top), put(c, top + 1);
-    for (int64_t r = top; r <= bottom; ++r) put(right, r), put(right - 1, r);
-    for (int64_t c = right; c >= left; --c) put(c, bottom), put(c, bottom - 1);
-    for (int64_t r = bottom; r >= top; --r) put(left, r), put(left + 1, r);
-  }
-  while (n < count) out[n++] = 0;  // the rings ran out: degenerate triangles
+  WalkStrip(nx, ny, [&](int64_t column, int64_t row) {
+    if (n < indices_) out[n++] = static_cast<uint16_t>(row * nx + column);
+  });
 }
 
 bool DropTimer::Due(float t, float rate) {

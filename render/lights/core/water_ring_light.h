@@ -95,13 +95,15 @@ class RippleField {
   void Step();
   // The lit, refracted vertices seen from `eye`: columns() x rows(), row by row.
   void Fill(Vec3 eye, SurfaceVertex* out) const;
-  // One strip winding round the grid from the outside in: IndexCount() indices.
+  // One strip winding round the grid from the outside in, each ring's band two indices a
+  // step (the vertex on the ring, its neighbour one ring in): IndexCount() indices. The
+  // strip runs until the last band that has cells inside it, so it covers every cell.
   void StripIndices(uint16_t* out) const;
 
   uint32_t columns() const { return nx_; }
   uint32_t rows() const { return ny_; }
   uint32_t VertexCount() const { return nx_ * ny_; }
-  uint32_t IndexCount() const { return 2 * VertexCount(); }
+  uint32_t IndexCount() const { return indices_; }
   uint32_t Triangles() const { return IndexCount() - 2; }
   float sizeX() const { return size_x_; }
   float sizeY() const { return size_y_; }
@@ -120,6 +122,7 @@ class RippleField {
   float At(int64_t column, int64_t row) const;  // wraps at the grid's ends
 
   uint32_t nx_ = 4, ny_ = 4;
+  uint32_t indices_ = 2 * 2 * (4 + 4);  // the one band of a 4 x 4 grid
   float size_x_ = 1, size_y_ = 1;
   float mean_ = 0;
   std::vector<Cell> cells_ = std::vector<Cell>(16);

@@ -25,7 +25,8 @@ class WaterRingDevice : public test::LightDeviceTest {
     MakeScreen(kW, kH);
     CrtSrand(9);
     resources_.AddTexture(u"checks.png", Texture(kW, kH, Checks), kW, kH);
-    resources_.AddTexture(u"wide.png", Texture(512, 16, Checks), 512, 16);
+    // Checks of 64 texels: 16 pixels once fitted.
+    resources_.AddTexture(u"wide.png", Texture(512, 16, [](UINT x, UINT) { return Checks(x / 8, 0); }), 512, 16);
   }
 
   std::unique_ptr<KL_WaterRingLight> Rings(int32_t wholeScene, const char16_t* picture = u"checks.png") {
@@ -34,6 +35,7 @@ class WaterRingDevice : public test::LightDeviceTest {
     record->whole_scene.Assign(wholeScene);
     record->drop_rate.Set(300);  // five drops a second
     record->drop_strength.Set(100);
+    record->refraction_depth.Set(160);  // a deep look into the water: the rings bend plainly
     return std::make_unique<KL_WaterRingLight>(std::move(record));
   }
 };
@@ -74,6 +76,8 @@ TEST_F(WaterRingDevice, RingsBendThePictureFromFrameToFrame) {
   PixelImage a, b;
   for (int i = 0; i < 30; ++i) a = Frame(*rings, t += 0.05f);
   for (int i = 0; i < 6; ++i) b = Frame(*rings, t += 0.05f);
+  test::KeepFrame(a, "rings_a");
+  test::KeepFrame(b, "rings_b");
   EXPECT_GT(test::Differing(a, b, 40), 150);
   EXPECT_EQ(Foreign(b, 0, kH), 0) << "the water shows only the picture's own colours and highlights";
 }
@@ -99,8 +103,10 @@ TEST_F(WaterRingDevice, AWidePictureHasNoHoles) {
   float t = 0;
   PixelImage image;
   for (int i = 0; i < 20; ++i) image = Frame(*rings, t += 0.05f);
-  // Fitted: 128 x 4 in the middle of the view.
-  for (UINT x = 2; x < kW - 2; ++x) EXPECT_TRUE(IsCheckColour(image.Rgb(x, 48))) << x;
+  test::KeepFrame(image, "rings_wide");
+  // Fitted: 128 x 4 in the middle of the view; the checks, or their mix where two meet.
+  EXPECT_EQ(Foreign(image, 47, 49), 0);
+  for (UINT x = 2; x < kW - 2; ++x) EXPECT_GT(image.Rgb(x, 48) & 0xFF, 100u) << "a hole at " << x;
 }
 
 TEST_F(WaterRingDevice, TheBuffersComeBackAfterADeviceReset) {

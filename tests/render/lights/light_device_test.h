@@ -7,6 +7,7 @@
 #include <d3dx9.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -72,6 +73,24 @@ inline int Differing(const PixelImage& a, const PixelImage& b, int tolerance = 0
   for (UINT y = 0; y < a.height; ++y)
     for (UINT x = 0; x < a.width; ++x) n += NearRgb(a.Rgb(x, y), b.Rgb(x, y), tolerance) ? 0 : 1;
   return n;
+}
+
+// Writes a frame as a binary PPM into the folder ZV_LIGHT_SHOTS names (nothing without it),
+// for looking at what a light draws.
+inline void KeepFrame(const PixelImage& image, const std::string& name) {
+  const char* folder = std::getenv("ZV_LIGHT_SHOTS");
+  if (!folder || !*folder) return;
+  FILE* f = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
+  if (!f) return;
+  std::fprintf(f, "P6\n%u %u\n255\n", image.width, image.height);
+  for (UINT y = 0; y < image.height; ++y)
+    for (UINT x = 0; x < image.width; ++x) {
+      const uint32_t rgb = image.Rgb(x, y);
+      const unsigned char px[3] = {static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
+                                   static_cast<unsigned char>(rgb)};
+      std::fwrite(px, 1, 3, f);
+    }
+  std::fclose(f);
 }
 
 class LightDeviceTest : public PictureViewTest {

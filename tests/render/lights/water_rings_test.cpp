@@ -2,6 +2,7 @@
 // refracted vertices and winding strip, and where the surface lands on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -211,15 +212,34 @@ TEST(WaterRingStrip, WindsRoundTheGridFromTheOutsideIn) {
   ASSERT_EQ(field.rows(), 4u);
   std::vector<uint16_t> s(field.IndexCount());
   field.StripIndices(s.data());
-  const std::vector<uint16_t> expected = {0,  4,  1,  5,  2,  6,  3, 7, 3,  2,  7,  6, 11, 10, 15, 14,
-                                          15, 11, 14, 10, 13, 9, 12, 8, 12, 13, 8,  9, 4,  5,  0,  1};
+  const std::vector<uint16_t> expected = {
+      0,  4,  1,  5,  2,  6,  3, 7, 3,  2,  7,  6, 11, 10, 15, 14, 15, 11, 14, 10, 13, 9, 12, 8,  // the outer ring
+      12, 13, 8,  9,  4,  5,  0, 1,                                                           // its left side
+      5,  9,  6,  10, 6,  5,  10, 9, 10, 6,  9,  5, 9,  10, 5,  6};                          // the middle cell
   EXPECT_EQ(s, expected);
-  EXPECT_EQ(field.Triangles(), 30u);
-  RippleField big;
-  big.Init(1, 40, 30, 1);
-  std::vector<uint16_t> b(big.IndexCount());
-  big.StripIndices(b.data());
-  for (uint16_t i : b) ASSERT_LT(i, big.VertexCount());
+  EXPECT_EQ(field.Triangles(), 46u);
+}
+
+// Every cell of the grid is the quad of four consecutive indices somewhere in the strip:
+// no hole is left in the middle of the picture.
+TEST(WaterRingStrip, CoversEveryCell) {
+  for (auto [density, x] : {std::pair{0.125f, 40.0f}, std::pair{1.0f, 40.0f}, std::pair{1.0f, 20.0f}}) {
+    RippleField field;
+    field.Init(density, x, 30, 1);
+    std::vector<uint16_t> s(field.IndexCount());
+    field.StripIndices(s.data());
+    const uint32_t nx = field.columns(), ny = field.rows();
+    std::vector<bool> covered(size_t(nx) * ny, false);
+    for (size_t i = 0; i + 3 < s.size(); ++i) {
+      uint16_t q[4] = {s[i], s[i + 1], s[i + 2], s[i + 3]};
+      std::sort(q, q + 4);
+      const uint32_t c = q[0] % nx, r = q[0] / nx;
+      if (c + 1 < nx && q[1] == q[0] + 1 && q[2] == q[0] + nx && q[3] == q[0] + nx + 1) covered[size_t(r) * nx + c] = true;
+    }
+    for (uint32_t r = 0; r + 1 < ny; ++r)
+      for (uint32_t c = 0; c + 1 < nx; ++c) ASSERT_TRUE(covered[size_t(r) * nx + c]) << nx << "x" << ny << " cell " << c << "," << r;
+    for (uint16_t i : s) ASSERT_LT(i, field.VertexCount());
+  }
 }
 
 TEST(WaterRingDrops, SteadyRateOfSlideTime) {
