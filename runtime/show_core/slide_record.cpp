@@ -69,11 +69,22 @@ bool StoredSlide::ReadRenderer(ReadContext& ctx) {
   ctx.archive->ReadWString(&tag);
   const int32_t version = ctx.Int();
   if (ctx.Failed()) return false;
-  if (tag != PictureLightRecord::kTag) {
+  // The plain renderer reads without the lights' registrations; a light through them
+  // (its reader reads the light's own level chain).
+  std::unique_ptr<PictureLightRecord> record;
+  if (tag == PictureLightRecord::kTag) {
+    record = std::make_unique<PictureLightRecord>();
+    if (!record->Read(ctx, version)) return false;
+  } else if (const auto* reader = LightsClassRegistry().Find(tag)) {
+    record.reset(reader->Create(ctx, version));
+  }
+  if (!record) {
     ctx.archive->Fail();
     return false;
   }
-  return renderer.Read(ctx, version) && !ctx.Failed();
+  if (ctx.Failed()) return false;
+  renderer = std::move(record);
+  return true;
 }
 
 }  // namespace zv

@@ -49,15 +49,16 @@ class SlideRecord : public KL_IOF_Item {
   virtual void WriteRenderer(WriteContext& ctx) const = 0;
 };
 
-// A slide whose renderer is a plain KL_2D_Light kept as its stored record; another
-// renderer tag fails the read (its body cannot be skipped).
+// A slide whose renderer is kept as its stored record: the plain renderer's or a picture
+// light's, as the lights registry reads it. A renderer tag the registry does not know fails
+// the read (its body cannot be skipped).
 class StoredSlide final : public SlideRecord {
  public:
-  PictureLightRecord renderer;
+  std::unique_ptr<PictureLightRecord> renderer = std::make_unique<PictureLightRecord>();
 
  protected:
   bool ReadRenderer(ReadContext& ctx) override;
-  void WriteRenderer(WriteContext& ctx) const override { renderer.Write(ctx); }
+  void WriteRenderer(WriteContext& ctx) const override { renderer->Write(ctx); }
 };
 
 }  // namespace zv

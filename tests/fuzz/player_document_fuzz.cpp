@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         line->ResolveMaster();
       }
     });
-    zv::KLV_Camera& camera = slide->renderer.camera;
+    zv::KLV_Camera& camera = slide->renderer->camera;
     camera.enabled.Assign(1);
     float width = 0, height = 0;
     camera.WindowSize(1920, 1080, 1, &width, &height);

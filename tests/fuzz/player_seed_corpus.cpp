@@ -44,8 +44,8 @@ std::vector<uint8_t> EveryClassDocument() {
   zv::StoredDocument doc;
   auto slide = std::make_unique<zv::StoredSlide>();
   slide->name.Assign(u"Every class");
-  slide->renderer.camera.mode.Assign(zv::kCameraRandom);
-  slide->renderer.camera.zoom.Set(150);
+  slide->renderer->camera.mode.Assign(zv::kCameraRandom);
+  slide->renderer->camera.zoom.Set(150);
 
   auto move = std::make_unique<zv::KL_MoveFX>();
   Place(*move, 1, zv::kRandom);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "probe_object.h"
 #include "runtime/show_core/doc_res_record.h"
 #include "runtime/show_core/document_layout.h"
+#include "runtime/show_core/scene_classes.h"
 
 namespace zv {
 namespace {
@@ -84,7 +87,7 @@ TEST(SlideRecord, EveryVersionConverts) {
     EXPECT_EQ(slide.showTime.Get(), c.show);
     EXPECT_EQ(slide.value.Get(), 42);
     EXPECT_EQ(slide.name.Get(), u"Slide 7");
-    EXPECT_EQ(slide.renderer.picture.GetPath(), u"lake.jpg");
+    EXPECT_EQ(slide.renderer->picture.GetPath(), u"lake.jpg");
     ASSERT_EQ(slide.objectDescriptions.size(), 1u);
     EXPECT_EQ(LoopLengthOf(*slide.objectDescriptions[0]), c.loop) << c.version;
     EXPECT_TRUE(slide.soundDescriptions.empty());
@@ -118,6 +121,40 @@ TEST(SlideRecord, UnregisteredObjectTagsAreSkippedAndReadingGoesOn) {
   EXPECT_EQ(r.buffer.Remaining(), 0u);
 }
 
+TEST(SlideRecord, ALightsRecordIsKeptWholeAndAnUnknownRendererFailsTheRead) {
+  RegisterSceneClasses();
+  StoredSlide slide;
+  std::unique_ptr<PictureLightRecord> light(LightsClassRegistry().CreateDefault(u"KL_WaterRingLight"));
+  ASSERT_NE(light, nullptr);
+  ASSERT_TRUE(light->SetField("drop_strength", "70"));
+  light->picture.Assign({u"pond.jpg", 5});
+  slide.renderer = std::move(light);
+  DocumentWriter w;
+  WriteContext ctx = w.Context();
+  slide.Write(ctx);
+  {
+    Reader r(w.Bytes());
+    ReadContext rctx = r.ctx();
+    StoredSlide back;
+    ASSERT_TRUE(back.Read(rctx, ReadLevelVersion(rctx)));
+    EXPECT_EQ(r.buffer.Remaining(), 0u);
+    EXPECT_EQ(back.renderer->Tag(), u"KL_WaterRingLight");
+    EXPECT_EQ(back.renderer->FieldText("drop_strength"), "70");
+    EXPECT_EQ(back.renderer->picture.GetPath(), u"pond.jpg");
+  }
+  // A renderer tag nobody registered cannot be skipped.
+  std::vector<uint8_t> bytes = w.Take();
+  const std::u16string tag = u"KL_WaterRingLight";
+  const auto at = std::search(bytes.begin(), bytes.end(), reinterpret_cast<const uint8_t*>(tag.data()),
+                              reinterpret_cast<const uint8_t*>(tag.data() + tag.size()));
+  ASSERT_NE(at, bytes.end());
+  *at = 'X';
+  Reader r(bytes);
+  ReadContext rctx = r.ctx();
+  StoredSlide back;
+  EXPECT_FALSE(back.Read(rctx, ReadLevelVersion(rctx)));
+}
+
 TEST(SlideRecord, CurrentVersionRoundTrips) {
   test::RegisterTestClasses();
   StoredSlide slide;
@@ -126,7 +163,7 @@ TEST(SlideRecord, CurrentVersionRoundTrips) {
   slide.showTime.Assign(7);
   slide.fadeOut.Assign(0);
   slide.name.Assign(u"Dawn");
-  slide.renderer.camera.mode.Assign(kCameraRandom);
+  slide.renderer->camera.mode.Assign(kCameraRandom);
   slide.objectDescriptions.push_back(std::make_unique<test::ProbeObject>(ManualProbe(250)));
   DocumentWriter w;
   WriteContext ctx = w.Context();
@@ -141,7 +178,7 @@ TEST(SlideRecord, CurrentVersionRoundTrips) {
   EXPECT_EQ(t.showTime, 7.0f);
   EXPECT_EQ(t.fadeOut, 0.0f);
   EXPECT_EQ(back.name.Get(), u"Dawn");
-  EXPECT_EQ(back.renderer.camera.mode.Get(), kCameraRandom);
+  EXPECT_EQ(back.renderer->camera.mode.Get(), kCameraRandom);
   ASSERT_EQ(back.objectDescriptions.size(), 1u);
   EXPECT_EQ(LoopLengthOf(*back.objectDescriptions[0]), 250u);
 }
@@ -178,7 +215,7 @@ std::vector<uint8_t> ComposeShow(int slides) {
   std::vector<const SlideRecord*> list;
   for (int i = 0; i < slides; ++i) {
     owned.push_back(std::make_unique<StoredSlide>());
-    owned.back()->renderer.picture.Assign({u"pic.jpg", 1234});
+    owned.back()->renderer->picture.Assign({u"pic.jpg", 1234});
     owned.back()->showTime.Assign(static_cast<float>(i + 2));
     list.push_back(owned.back().get());
   }
@@ -248,7 +285,7 @@ TEST(ShowDocument, ComposedDocumentReadsBack) {
   EXPECT_EQ(show.header, u"VXT v 4.0.0");
   ASSERT_EQ(show.slides.size(), 3u);
   EXPECT_EQ(show.slides[2]->showTime.Get(), 4.0f);
-  EXPECT_EQ(show.slides[0]->renderer.picture.Stamp(), 1234);
+  EXPECT_EQ(show.slides[0]->renderer->picture.Stamp(), 1234);
   ASSERT_EQ(show.playlist.size(), 1u);
   EXPECT_EQ(show.playlist[0]->name, u"Theme");
   EXPECT_EQ(show.managerVersion, 4);

@@ -15,6 +15,7 @@
 #include "objects/meshes/core/scattered_objects.h"
 #include "particles/core/air_brush.h"
 #include "sound/core/sound_records.h"
+#include "runtime/show_core/stored_document.h"
 #include "support/record_io.h"
 #include "tools/compose/image_size.h"
 #include "tools/compose/picture_regions.h"
@@ -189,8 +190,8 @@ TEST_F(DemoDescription, TheSlideTravelsThePathAndTheSummaryNamesWhereItsObjectsD
   const auto c = Compose();
   const StoredSlide& slide = *c->Slides()[0];
   EXPECT_EQ(slide.name.Get(), u"Slide 0");
-  EXPECT_EQ(slide.renderer.camera.target_width.Get(), 1280u);
-  EXPECT_EQ(slide.renderer.camera.path.GetCount(), 3);
+  EXPECT_EQ(slide.renderer->camera.target_width.Get(), 1280u);
+  EXPECT_EQ(slide.renderer->camera.path.GetCount(), 3);
   ASSERT_EQ(c->Summaries().size(), 1u);
   const SlideSummary& s = c->Summaries()[0];
   EXPECT_FALSE(s.cameraStill);
@@ -261,7 +262,7 @@ TEST(SceneDescription, SlidesTakeTheirPictureTimingAndNameAndStampsCountFromTheD
   EXPECT_EQ(c.Slides()[1]->showTime.Get(), 10.0f);
   // Stamps: the first stamp plus the declaration index, or plus the offset given.
   const int64_t first_stamp = c.Resources().images[0].stamp;
-  EXPECT_EQ(first.renderer.picture.Stamp(), first_stamp);
+  EXPECT_EQ(first.renderer->picture.Stamp(), first_stamp);
   EXPECT_EQ(c.Resources().storedFiles[0].stamp, first_stamp + 500);
   EXPECT_EQ(c.Resources().images[1].stamp, first_stamp + 2);
 }
@@ -475,6 +476,35 @@ TEST(SceneDescription, IncludedDescriptionsAddToTheSlideAndTheirPathsAreTheirOwn
                                                      "/d/parts/stars.scene", "/d/sprite.png"}));
 }
 
+TEST(SceneDescription, ALightTakesOverTheSlidesRendererKeepingPictureAndCameraAndReadsBack) {
+  const Files files = PictureFiles();
+  SceneComposer c({}, files.Reader());
+  ASSERT_TRUE(c.AddText("a.scene", std::string(kPicture) +
+                                       "slide\npicture picture.png\ncamera path 1280 720\nleg 100 200 6 100\n"
+                                       "light KL_GlassBallLight\nball_size = 80\nturn_mode = 1\n"
+                                       "object KL_Bling\nflash_speed = 7\n"
+                                       "slide\npicture picture.png\n"))
+      << c.Error();
+  ASSERT_TRUE(c.Finish()) << c.Error();
+  const PictureLightRecord& light = *c.Slides()[0]->renderer;
+  EXPECT_EQ(light.Tag(), u"KL_GlassBallLight");
+  EXPECT_EQ(light.FieldText("ball_size"), "80");
+  EXPECT_EQ(light.FieldText("turn_mode"), "1");
+  EXPECT_EQ(light.picture.GetPath(), u"picture.png");
+  EXPECT_EQ(light.camera.path.GetCount(), 1);
+  EXPECT_EQ(c.Slides()[0]->objectDescriptions.size(), 1u) << "fields after an object are the object's";
+  EXPECT_EQ(c.Summaries()[0].light, "KL_GlassBallLight");
+  EXPECT_EQ(c.Summaries()[1].light, "");
+  EXPECT_EQ(c.Slides()[1]->renderer->Tag(), u"KL_2D_Light");
+  // The document reads back with the light's record whole.
+  const std::vector<uint8_t> bytes = c.DocumentBytes();
+  StoredDocument document;
+  ASSERT_TRUE(ReadStoredDocument(bytes.data(), bytes.size(), &document));
+  ASSERT_EQ(document.slides.size(), 2u);
+  EXPECT_EQ(document.slides[0]->renderer->Tag(), u"KL_GlassBallLight");
+  EXPECT_EQ(document.slides[0]->renderer->FieldText("ball_size"), "80");
+}
+
 struct Fault {
   const char* description;
   const char* message;  // the start of the error, after "scene.scene:"
@@ -506,6 +536,8 @@ const Fault kFaults[] = {
     {"object KL_WAV_Constructor\n", "4: 'KL_WAV_Constructor' is no scene object"},
     {"name = x\n", "4: 'name =' outside an object"},
     {"leg 1 2 3 100\n", "4: leg without 'camera path' before it"},
+    {"light KL_NoSuchLight\n", "4: no registered picture light 'KL_NoSuchLight'"},
+    {"light KL_GlassBallLight\nball_sise = 3\n", "5: KL_GlassBallLight has no field 'ball_sise'"},
     {"timing show -1\n", "4: show cannot be negative"},
     {"picture ${nothing}\n", "4: no value given for ${nothing}"},
     {"image picture.png /m/sprite.png\n", "4: 'picture.png' is declared otherwise at scene.scene:1"},

@@ -218,6 +218,7 @@ void SceneComposer::Execute(const Statement& s) {
   if (word == "timing") return SetTiming(s);
   if (word == "camera") return SetCamera(s);
   if (word == "leg") return AddLeg(s);
+  if (word == "light") return SetLight(s);
   if (word == "object") return StartObject(s, false);
   if (word == "sound") return StartObject(s, true);
   if (word == "area") return SetArea(s);
@@ -396,7 +397,7 @@ void SceneComposer::SetPicture(const Statement& s) {
   if (s.words.size() != 2) s.Fail("picture takes the name of an image");
   const Declared& d = Find(s, s.words[1]);
   if (d.kind != Declared::kImage) s.Fail("'" + s.words[1] + "' is no image");
-  slide.renderer.picture.Assign(FileLinkData{Widen(s.words[1]), d.stamp});
+  slide.renderer->picture.Assign(FileLinkData{Widen(s.words[1]), d.stamp});
   SlideSummary& summary = summaries_.back();
   summary.picture = s.words[1];
   summary.pictureFile = d.path;
@@ -422,7 +423,7 @@ void SceneComposer::SetTiming(const Statement& s) {
 }
 
 void SceneComposer::SetCamera(const Statement& s) {
-  KLV_Camera& camera = CurrentSlide(s, "camera").renderer.camera;
+  KLV_Camera& camera = CurrentSlide(s, "camera").renderer->camera;
   if (s.words.size() == 2 && s.words[1] == "still") {
     camera.mode.Assign(kCameraStill);
     summaries_.back().cameraStill = true;
@@ -438,7 +439,7 @@ void SceneComposer::SetCamera(const Statement& s) {
 }
 
 void SceneComposer::AddLeg(const Statement& s) {
-  KLV_Camera& camera = CurrentSlide(s, "leg").renderer.camera;
+  KLV_Camera& camera = CurrentSlide(s, "leg").renderer->camera;
   if (camera.mode.Get() != kCameraPath) s.Fail("leg without 'camera path' before it");
   if (s.words.size() != 5) s.Fail("leg takes X Y SECONDS ZOOM");
   const float x = s.Number(1, "x"), y = s.Number(2, "y"), seconds = s.Number(3, "seconds");
@@ -447,6 +448,21 @@ void SceneComposer::AddLeg(const Statement& s) {
   DX_CamPathPnt* point = camera.path.AddPoint({x, y, 0}, nullptr);
   point->leg_time.Assign(seconds);
   point->zoom.Assign(static_cast<uint32_t>(zoom));
+}
+
+void SceneComposer::SetLight(const Statement& s) {
+  StoredSlide& slide = CurrentSlide(s, "light");
+  if (s.words.size() != 2) s.Fail("light takes a class tag");
+  const std::string& tag = s.words[1];
+  std::unique_ptr<PictureLightRecord> light(LightsClassRegistry().CreateDefault(Widen(tag)));
+  if (!light) s.Fail("no registered picture light '" + tag + "'");
+  // The picture and the camera given so far stay the slide's.
+  static_cast<PictureLightRecord&>(*light) = *slide.renderer;
+  slide.renderer = std::move(light);
+  object_ = slide.renderer.get();
+  objectTag_ = tag;
+  objectHasArea_ = false;
+  summaries_.back().light = tag;
 }
 
 void SceneComposer::StartObject(const Statement& s, bool sound) {

@@ -27,6 +27,10 @@
 //     camera still                 the default
 //     camera path WIDTH HEIGHT     a window of that size travels the legs that follow
 //     leg X Y SECONDS ZOOM         one leg of the path: to X Y (picture pixels) at ZOOM %
+//     light TAG                    the slide's picture renderer is the picture light of the
+//                                  registered class TAG (it keeps the picture and camera
+//                                  given so far); FIELD = VALUE lines that follow set its
+//                                  fields
 //   object TAG                     a scene object of the slide, of the registered class TAG
 //   sound TAG                      a sound item of the slide
 //     FIELD = VALUE                sets a stored field of the object by its name
@@ -95,6 +99,7 @@ struct SlideSummary {
   int pictureWidth = 0, pictureHeight = 0;
   SlideTiming timing;
   bool cameraStill = true;
+  std::string light;  // the picture light's tag; empty for the plain renderer
   struct Object {
     std::string tag;
     std::vector<Area> areas;
@@ -145,6 +150,7 @@ class SceneComposer {
   void SetTiming(const Statement& s);
   void SetCamera(const Statement& s);
   void AddLeg(const Statement& s);
+  void SetLight(const Statement& s);
   void StartObject(const Statement& s, bool sound);
   void SetObjectField(const Statement& s, const std::string& field, const std::string& value);
   void SetArea(const Statement& s);

@@ -37,7 +37,8 @@ std::string SummaryJson(const std::vector<SlideSummary>& slides) {
            ", \"picture_size\": [" + std::to_string(s.pictureWidth) + ", " + std::to_string(s.pictureHeight) +
            "], \"fade_in\": " + Number(s.timing.fadeIn) + ", \"show\": " + Number(s.timing.showTime) +
            ", \"fade_out\": " + Number(s.timing.fadeOut) + ", \"mode\": " + std::to_string(s.timing.mode) +
-           ", \"camera\": " + (s.cameraStill ? "\"still\"" : "\"path\"") + ",\n   \"objects\": [";
+           ", \"camera\": " + (s.cameraStill ? "\"still\"" : "\"path\"") + ", \"light\": " + Quoted(s.light) +
+           ",\n   \"objects\": [";
     for (size_t j = 0; j < s.objects.size(); ++j) {
       const SlideSummary::Object& o = s.objects[j];
       out += std::string(j ? ", " : "") + "{\"tag\": " + Quoted(o.tag) + ", \"areas\": [";
