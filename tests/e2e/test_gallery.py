@@ -7,8 +7,8 @@ looked at on its own: the test build holds the slide a file names (ZV_TEST_SLIDE
 so a session steps through its share of the slides, and a few sessions share them out in
 parallel. The gallery's slides have a still camera, so the picture fills the screen the
 same way on every frame (aspect kept, centred, cut), and any pixel that changes between two
-screenshots was changed by an object. One screenshot per slide is kept in ZV_GALLERY_SHOTS
-for people to look at."""
+screenshots was changed by an object. The last screenshot of each slide is kept in
+ZV_GALLERY_SHOTS for people to look at."""
 import json
 import os
 import re
@@ -48,10 +48,19 @@ BARE_PICTURE_DIFFERENCE = 14
 LEAST_SHOTS = 3
 SHOT_INTERVAL = 0.3
 ANIMATION_WAIT = 6.0
+# A slide that covers the whole screen (a picture light) has arrived once this share of the
+# screen differs from the screen when the show said it held it; the wait is bounded,
+# as the screen may already have been showing it then.
+ARRIVAL_CHANGE = 0.25
+ARRIVAL_WAIT = 5.0
 
 
 def rgb(image: Image.Image) -> np.ndarray:
     return np.asarray(image.convert("RGB"), dtype=np.int32)
+
+
+def changed_share(before: np.ndarray, after: np.ndarray) -> float:
+    return float((np.abs(after - before).sum(axis=2) > CHANGE).mean())
 
 
 def placement(picture_w: int, picture_h: int):
@@ -156,12 +165,20 @@ def look_at(slides, looks: dict, errors: list) -> None:
                     look.problem = f"the show never held slide {slide['index']}; noted {log.steps()[-5:]}"
                     continue
                 # The slide is on the screen once the screen away from its objects is its
-                # picture (its first frame can take a while: its picture's first upload).
+                # picture (the screen lags the presented frame by up to half a second); a
+                # slide that covers the whole screen is there once most of the screen has
+                # changed from what it was.
                 deadline = time.monotonic() + 20
                 shot = screenshot(s)
-                while frame.bare_difference(shot) >= BARE_PICTURE_DIFFERENCE and time.monotonic() < deadline:
-                    time.sleep(0.2)
-                    shot = screenshot(s)
+                if frame.outside.any():
+                    while frame.bare_difference(shot) >= BARE_PICTURE_DIFFERENCE and time.monotonic() < deadline:
+                        time.sleep(0.2)
+                        shot = screenshot(s)
+                else:
+                    earlier, deadline = shot, time.monotonic() + ARRIVAL_WAIT
+                    while changed_share(earlier, shot) < ARRIVAL_CHANGE and time.monotonic() < deadline:
+                        time.sleep(0.2)
+                        shot = screenshot(s)
                 time.sleep(0.3)  # its objects' first frames
                 started = time.monotonic()
                 look.add(screenshot(s))
@@ -169,7 +186,7 @@ def look_at(slides, looks: dict, errors: list) -> None:
                         not look.animates() and time.monotonic() - started < ANIMATION_WAIT):
                     time.sleep(SHOT_INTERVAL)
                     look.add(screenshot(s))
-                Image.fromarray(look.shots[0].astype(np.uint8)).save(SHOTS / shot_name(slide["index"], slide["name"]))
+                Image.fromarray(look.shots[-1].astype(np.uint8)).save(SHOTS / shot_name(slide["index"], slide["name"]))
                 if any(step.startswith("error box") for step in log.steps()):
                     look.problem = "the error box appeared"
                 if not run.running():
