@@ -662,7 +662,7 @@ constexpr bool NamesAreUnique(const List& list) {
   bool unique = true;
   std::apply(
       [&](const auto&... a) {
-        size_t i = 0;
+        [[maybe_unused]] size_t i = 0;  // unused for a level of no fields
         (
             [&](const auto& fa) {
               size_t j = 0;

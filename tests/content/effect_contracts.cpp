@@ -83,6 +83,10 @@ const std::vector<EffectContract>& EffectContracts() {
        {"Main"},
        {Texture("Texture"), Float("Time"), Float("Frequency"), Float("WMagnitude"), Float("BMagnitude"),
         Float("color", 4)}},
+      {"particles", 0, "MRV_ParticleSystemCtrl and every engine-family particle system",
+       {"BlendNormal", "BlendSum", "DrawGlowNormal", "DrawGlowScreen"},
+       {RowMatrix("wvpMatrix", 4, 4), Float("GlowColor", 3), Float("GlowBrightness"), Texture("Texture0"),
+        Texture("Background")}},
   };
   return contracts;
 }
