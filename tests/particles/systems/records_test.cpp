@@ -231,7 +231,9 @@ TEST(BurstRecord, EveryVersion) {
     EXPECT_EQ(b->invert_gravity.Get(), 1);
     EXPECT_EQ(b->aimed.Get(), version >= 2 ? 1 : 0);
     EXPECT_EQ(b->radius.Get(), version >= 2 ? 12u : 0u);
-    if (version == 3) EXPECT_EQ(Written(*b), bytes);
+    if (version == 3) {
+      EXPECT_EQ(Written(*b), bytes);
+    }
   }
 }
 

@@ -260,9 +260,15 @@ TEST(ParticlePath, TheBandOpensFromALineAndClosesToALine) {
   ASSERT_GT(offsets.size(), 50u);
   // 20 % of 300 is 60 pixels: full width (20 to the side) from there to 240.
   for (auto [x, y] : offsets) {
-    if (x > 70 && x < 235) EXPECT_NEAR(y, -20, 0.5f) << x;
-    if (x < 12) EXPECT_GT(y, -3) << x;
-    if (x > 288) EXPECT_GT(y, -6.5f) << x;
+    if (x > 70 && x < 235) {
+      EXPECT_NEAR(y, -20, 0.5f) << x;
+    }
+    if (x < 12) {
+      EXPECT_GT(y, -3) << x;
+    }
+    if (x > 288) {
+      EXPECT_GT(y, -6.5f) << x;
+    }
   }
 }
 
