@@ -163,8 +163,7 @@ void KL_Bling::Update(float t, QuadLayers* layers) {
 
 void KL_Bling::Render(DrawTarget& target, const QuadLayers& layers) {
   if (target.TextureCount() < 2 || layers.LayerCount() < 2) return;
-  RenderLayers(target, layers, 1);
-  Composite(target);
+  RenderLayersComposited(target, layers, 1);
 }
 
 // ---- custom air brush ----

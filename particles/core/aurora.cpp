@@ -48,8 +48,7 @@ void KL_Aurora::FillAuroraQuads(QuadLayers* layers) const {
 
 void KL_Aurora::Render(DrawTarget& target, const QuadLayers& layers) {
   if (target.TextureCount() == 0) return;
-  RenderLayers(target, layers, 0);
-  Composite(target);
+  RenderLayersComposited(target, layers, 0);
 }
 
 }  // namespace zv

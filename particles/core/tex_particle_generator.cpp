@@ -52,12 +52,33 @@ void KL_TexParticleGenerator::RenderSingleLayer(DrawTarget& target, const QuadLa
     target.DrawLayer(0, false, 0, count);
     return;
   }
+  if (!CompositeTechnique(blend_mode.Get())) return;  // nothing would be laid over the scene
   target.SetTechnique("BlendMask");
+  if (DrawsStraightOver()) {
+    target.SetTexture("Texture1", texture);
+    target.DrawLayer(0, true, 0, count);
+    return;
+  }
   target.BeginTarget(0x00000000u);
   target.SetTexture("Texture1", texture);
   target.DrawLayer(0, true, 0, count);
   target.EndTarget();
   Composite(target);
+}
+
+void KL_TexParticleGenerator::RenderLayersComposited(DrawTarget& target, const QuadLayers& layers,
+                                                     size_t last) const {
+  if (!target.HasEffect() || !CompositeTechnique(blend_mode.Get())) return;
+  if (!DrawsStraightOver()) {
+    RenderLayers(target, layers, last);
+    Composite(target);
+    return;
+  }
+  target.SetTechnique("JoinMask");
+  for (size_t i = 0; i <= last; ++i) {
+    target.SetTexture("Texture1", TextureRef::Image(i));
+    target.DrawLayer(i, true, 0, layers.QuadCount(i));
+  }
 }
 
 void KL_TexParticleGenerator::RenderLayers(DrawTarget& target, const QuadLayers& layers,

@@ -50,8 +50,18 @@ class KL_TexParticleGenerator : public StoredLevel<KL_TexParticleGenerator, KL_P
   bool NeedsBackground() const override { return CompositeReadsBackground(blend_mode.Get()); }
 
   // Layer 0 with one texture: into the off-screen target with "BlendMask", then composited;
-  // without an effect, straight onto the scene with the fixed-function stage.
+  // over the scene (blend mode 0) straight onto it with "BlendMask"; without an effect,
+  // straight onto the scene with the fixed-function stage.
   void RenderSingleLayer(DrawTarget& target, const QuadLayers& layers, TextureRef texture) const;
+  // Layers 0 .. last with "JoinMask", then composited: over the scene (blend mode 0)
+  // straight onto it, in the other modes through the off-screen target (RenderLayers and
+  // Composite).
+  void RenderLayersComposited(DrawTarget& target, const QuadLayers& layers, size_t last) const;
+  // Blend mode 0 lays the particles over the scene. "Over" is associative and the target
+  // starts transparent (its clear colour is taken back out by the composite), so drawing them
+  // straight onto the scene with the target's own premultiplied blend leaves the same
+  // pixels, without the target's pass and the composite over the whole picture.
+  bool DrawsStraightOver() const { return blend_mode.Get() == 0; }
   // Layers 0 .. last into the off-screen target with "JoinMask", each with its own texture
   // (the caller composites). Nothing without an effect.
   void RenderLayers(DrawTarget& target, const QuadLayers& layers, size_t last) const;

@@ -19,14 +19,14 @@ KL_TwinklingStars Stars(size_t points) {
   return stars;
 }
 
+// Over the scene (mode 0) the particles go straight onto it with the target's own blend;
+// the other modes draw them into the target and composite it; an unknown mode draws nothing.
 TEST(GeneratorRender, SingleLayerThroughTheTargetThenCompositedByBlendMode) {
   struct Case { int32_t mode; Calls composite; };
   const Case table[] = {
-      {0, {"technique CommonTex", "Texture1 = target", "draw picture"}},
       {1, {"technique Blend_ScreenTex", "Texture1 = background", "Texture2 = target", "draw picture"}},
       {2, {"technique Blend_ColorDodgeTex", "Texture1 = background", "Texture2 = target", "draw picture"}},
       {3, {"technique Blend_SumTex", "Texture1 = target", "draw picture"}},
-      {7, {}},  // no composite for an unknown mode: nothing over the picture
   };
   for (const auto& c : table) {
     KL_TwinklingStars stars = Stars(3);
@@ -40,6 +40,17 @@ TEST(GeneratorRender, SingleLayerThroughTheTargetThenCompositedByBlendMode) {
                       "draw layer 0 effect 0+3", "end target"};
     expected.insert(expected.end(), c.composite.begin(), c.composite.end());
     EXPECT_EQ(target.calls, expected) << c.mode;
+  }
+  for (int32_t mode : {0, 7}) {
+    KL_TwinklingStars stars = Stars(3);
+    stars.blend_mode.Set(mode);
+    MemoryQuadLayers layers;
+    stars.PrepareRuntime(&layers);
+    stars.Update(0.1f, &layers);
+    RecordingDrawTarget target(stars);
+    stars.Render(target, layers);
+    const Calls straight = {"technique BlendMask", "Texture1 = image 0", "draw layer 0 effect 0+3"};
+    EXPECT_EQ(target.calls, mode == 0 ? straight : Calls{}) << mode;
   }
 }
 
@@ -75,10 +86,15 @@ TEST(GeneratorRender, BlingJoinsBothLayersThenComposites) {
   bling.PrepareRuntime(&layers);
   bling.Update(0.1f, &layers);
   RecordingDrawTarget target(bling);
+  bling.Render(target, layers);  // over the scene: straight onto it
+  EXPECT_EQ(target.calls, (Calls{"technique JoinMask", "Texture1 = image 0", "draw layer 0 effect 0+2",
+                                 "Texture1 = image 1", "draw layer 1 effect 0+2"}));
+  target.calls.clear();
+  bling.blend_mode.Set(3);  // added: through the target
   bling.Render(target, layers);
   EXPECT_EQ(target.calls, (Calls{"technique JoinMask", "begin target 00FFFFFF", "Texture1 = image 0",
                                  "draw layer 0 effect 0+2", "Texture1 = image 1", "draw layer 1 effect 0+2",
-                                 "end target", "technique CommonTex", "Texture1 = target", "draw picture"}));
+                                 "end target", "technique Blend_SumTex", "Texture1 = target", "draw picture"}));
   target.calls.clear();
   target.textures = 1;  // a bling with one image draws nothing
   bling.Render(target, layers);
@@ -100,8 +116,8 @@ TEST(GeneratorRender, CustomAirBrushDrawsItsCurrentSpriteFrame) {
   custom.PrepareSprite(&layers, {0.05f, 0.05f}, 1.0f);
   custom.Update(0.1f, &layers);
   custom.Render(target, layers);
-  ASSERT_GE(target.calls.size(), 3u);
-  EXPECT_EQ(target.calls[2], "Texture1 = frame 1 of image 0");
+  ASSERT_GE(target.calls.size(), 2u);  // over the scene: the technique, then the sprite
+  EXPECT_EQ(target.calls[1], "Texture1 = frame 1 of image 0");
 }
 
 TEST(GeneratorRender, TheCustomAirBrushTakesItsFramesFromWhatWasLoaded) {
@@ -124,8 +140,8 @@ TEST(GeneratorRender, TheCustomAirBrushTakesItsFramesFromWhatWasLoaded) {
   EXPECT_FLOAT_EQ(custom.aspect, 2.0f);
   RecordingDrawTarget target(custom);
   custom.Render(target, layers);
-  ASSERT_GE(target.calls.size(), 3u);
-  EXPECT_EQ(target.calls[2], "Texture1 = frame 0 of image 1");
+  ASSERT_GE(target.calls.size(), 2u);  // over the scene: the technique, then the sprite
+  EXPECT_EQ(target.calls[1], "Texture1 = frame 0 of image 1");
 
   // A still sprite is one frame that never switches; no frames at all draw nothing.
   facts.images[1].delays.clear();

@@ -204,7 +204,7 @@ TEST_F(ParticlesObjTest, StarsBrightenAndDimTheirPointsOverTime) {
 
 TEST_F(ParticlesObjTest, EffectHoldsTheCompositeOfTheBlendModeAndTheTargetAfterRender) {
   struct Case { int32_t mode; const char* technique; } cases[] = {
-      {0, "CommonTex"}, {3, "Blend_SumTex"}, {1, "Blend_ScreenTex"}, {2, "Blend_ColorDodgeTex"}};
+      {3, "Blend_SumTex"}, {1, "Blend_ScreenTex"}, {2, "Blend_ColorDodgeTex"}};
   for (const Case& c : cases) {
     KL_TwinklingStars stars;
     Describe(stars, true);
@@ -232,6 +232,14 @@ TEST_F(ParticlesObjTest, EffectHoldsTheCompositeOfTheBlendModeAndTheTargetAfterR
     object->SetActive(false);
     EXPECT_FALSE(object->NeedsBackground());
   }
+  // Over the scene the stars go straight onto it, with the target's own blend.
+  KL_TwinklingStars stars;
+  Describe(stars, true);
+  KL_ParticlesObj* object = Make(stars);
+  ASSERT_NE(object, nullptr);
+  const std::vector<int> lit = LitPerStar(Frame(*object, 0.1f));
+  EXPECT_GE(std::accumulate(lit.begin(), lit.end(), 0), 81);
+  EXPECT_EQ(object->resources().effect->GetCurrentTechnique(), object->resources().effect->GetTechniqueByName("BlendMask"));
 }
 
 TEST_F(ParticlesObjTest, WithoutItsEffectStarsDrawFixedFunctionAndBlingDrawsNothing) {
@@ -261,8 +269,11 @@ TEST_F(ParticlesObjTest, BlingAndACustomAirBrushWithAStillSpriteDrawTheirPoints)
   KL_CustomAirBrush custom;
   Describe(custom, true);
   custom.sprite_image.Assign(FileLinkData{u"sprite.bmp", kSpriteStamp});
-  // Bling joins its layers in a target cleared to transparent white, the custom air brush
+  // Added (not over the scene, which draws straight onto it), both go through the target:
+  // bling joins its layers in a target cleared to transparent white, the custom air brush
   // draws one layer into a target cleared to transparent black: the composite is told which.
+  bling.blend_mode.Set(3);
+  custom.blend_mode.Set(3);
   struct Case { KL_ParticleGenerator* description; std::vector<float> clear; } cases[] = {
       {&bling, {1, 1, 1, 0}}, {&custom, {0, 0, 0, 0}}};
   for (const Case& c : cases) {
@@ -281,6 +292,7 @@ TEST_F(ParticlesObjTest, BlingAndACustomAirBrushWithAStillSpriteDrawTheirPoints)
 TEST_F(ParticlesObjTest, ALostTargetDrawsNothingAndTheRestoredOneDrawsAgain) {
   KL_TwinklingStars stars;
   Describe(stars, true);
+  stars.blend_mode.Set(3);  // added through the target
   KL_ParticlesObj* object = Make(stars);
   ASSERT_NE(object, nullptr);
   auto total = [](const std::vector<int>& lit) { return std::accumulate(lit.begin(), lit.end(), 0); };

@@ -28,6 +28,16 @@ void WriteFrame(const PixelImage& image, const std::string& path) {
 
 class StillDemoFrames : public test::PictureViewTest {
  protected:
+  // The frame is the device's own size, as the saver's back buffer is: what an object sizes
+  // from the back buffer (a generator's off-screen target) matches the frame drawn.
+  void SetUp() override {
+    PictureViewTest::SetUp();
+    if (HasFatalFailure()) return;
+    device_.reset();
+    std::string error;
+    device_ = test::TestDevice::Create(640, 360, &error);
+    ASSERT_NE(device_, nullptr) << error;
+  }
   void TearDown() override {
     MakeResourceManagerCurrent(nullptr, nullptr);
     PictureViewTest::TearDown();

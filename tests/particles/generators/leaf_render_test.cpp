@@ -203,9 +203,8 @@ TEST(LeafRender, RaysUseTheImageTheirIndexNamesOrNone) {
       EXPECT_TRUE(target.calls.empty()) << c.index;
       continue;
     }
-    EXPECT_EQ(target.calls, (Calls{"technique BlendMask", "begin target 00000000", "Texture1 = image 1",
-                                   "draw layer 0 effect 0+3", "end target", "technique CommonTex",
-                                   "Texture1 = target", "draw picture"}));
+    // Over the scene (blend mode 0): straight onto it.
+    EXPECT_EQ(target.calls, (Calls{"technique BlendMask", "Texture1 = image 1", "draw layer 0 effect 0+3"}));
   }
 }
 
