@@ -294,6 +294,11 @@ TEST(Smoke, PuffsComeAtTheRateTimesTheTimeLineValue) {
   const size_t before = smoke.elements.size();
   for (int step = 0; step < 16; ++step) smoke.EmitElements(0.0625f);
   EXPECT_EQ(smoke.elements.size(), before);
+  // Shown again after a second hidden: the frame brings its own quarter of a puff (with the
+  // fraction left before), not the four puffs the hidden second would have been worth.
+  TimeLineAt(smoke, 0.5f);
+  smoke.EmitElements(0.0625f);
+  EXPECT_LE(smoke.elements.size(), before + 1);
 }
 
 TEST(Smoke, DriftPullsThePuffsSideways) {
