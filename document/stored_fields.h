@@ -613,22 +613,30 @@ using stored_detail::UInt32Form;
 // ---- the level
 
 // What a level lists: its fields in stored order, from which version its base level is
-// stored (older records end after their own fields), and a conversion of older versions
-// run once the level and its base are read: void Owner::Convert(ReadContext&, int32_t version).
+// stored (older records end after their own fields), whether the base level comes before
+// the fields instead of after them, and a conversion of older versions run once the level
+// and its base are read: void Owner::Convert(ReadContext&, int32_t version).
 template <class Convert, class... F>
 struct LevelFields {
   std::tuple<F...> fields;
   int32_t base_level_since = std::numeric_limits<int32_t>::min();
   Convert convert{};
+  bool base_level_first = false;
 
   template <class Owner>
   constexpr LevelFields<void (Owner::*)(ReadContext&, int32_t), F...> ThenConvert(
       void (Owner::*hook)(ReadContext&, int32_t)) const {
-    return {fields, base_level_since, hook};
+    return {fields, base_level_since, hook, base_level_first};
   }
   constexpr LevelFields BaseLevelSince(int32_t version) const {
     LevelFields l = *this;
     l.base_level_since = version;
+    return l;
+  }
+  // The base level is stored right after this level's tag and version, before its fields.
+  constexpr LevelFields BaseLevelFirst() const {
+    LevelFields l = *this;
+    l.base_level_first = true;
     return l;
   }
   static constexpr size_t size() { return sizeof...(F); }

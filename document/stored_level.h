@@ -3,6 +3,8 @@
 //   Read(ctx, version)   own fields by version, then the base level's tag (not compared),
 //                        version and Read, then the list's conversion of older versions;
 //   WriteLevel(ctx)      tag, version, own fields, then the base level's WriteLevel;
+//                        (a list marked BaseLevelFirst() stores the base level before the
+//                        fields, as the sprite levels do);
 //   Write(ctx)           the whole chain (WriteLevel of the most derived class);
 //   Clone()              a copy made by Self's copy constructor, typed as the family's Clone
 //                        (when the family declares one);
@@ -77,11 +79,15 @@ class StoredLevel : public stored_detail::CloneLevel<Self, Base> {
     CheckLevel();
     Self& self = static_cast<Self&>(*this);
     constexpr auto level = Self::StoredFields();
-    ReadLevelFields(ctx, self, level, version);
     bool ok = true;
-    if constexpr (stored_detail::HasLevel<StoredBase>) {
-      if (version >= level.base_level_since) ok = self.StoredBase::Read(ctx, ReadLevelVersion(ctx));
-    }
+    auto readBase = [&] {
+      if constexpr (stored_detail::HasLevel<StoredBase>) {
+        if (version >= level.base_level_since) ok = self.StoredBase::Read(ctx, ReadLevelVersion(ctx));
+      }
+    };
+    if constexpr (level.base_level_first) readBase();
+    ReadLevelFields(ctx, self, level, version);
+    if constexpr (!level.base_level_first) readBase();
     ConvertLevel(ctx, self, level, version);
     return ok;
   }
@@ -91,10 +97,14 @@ class StoredLevel : public stored_detail::CloneLevel<Self, Base> {
     const Self& self = static_cast<const Self&>(*this);
     constexpr auto level = Self::StoredFields();
     WriteLevelHeader(ctx, Self::kTag, Self::kVersion);
+    auto writeBase = [&] {
+      if constexpr (stored_detail::HasLevel<StoredBase>) {
+        if (Self::kVersion >= level.base_level_since) self.StoredBase::WriteLevel(ctx);
+      }
+    };
+    if constexpr (level.base_level_first) writeBase();
     WriteLevelFields(ctx, self, level, Self::kVersion);
-    if constexpr (stored_detail::HasLevel<StoredBase>) {
-      if (Self::kVersion >= level.base_level_since) self.StoredBase::WriteLevel(ctx);
-    }
+    if constexpr (!level.base_level_first) writeBase();
   }
 
   void Write(WriteContext& ctx) const override { static_cast<const Self&>(*this).WriteLevel(ctx); }

@@ -26,6 +26,9 @@ class DocumentResources {
   virtual TextureSet& GetTextureSet(const KL_FileLink3& link) = 0;
   // A module's "KLR" frame list (delays and one file record per frame) as a set.
   virtual TextureSet& GetResourceTextureSet(const KL_FileLink3& link) = 0;
+  // The engine-side frames of a link (sprites drawn from them), each decoded into a texture
+  // with the image's extent inside it; an empty state when nothing decodes.
+  virtual AnimatedTextureState& GetEngineFrames(const KL_FileLink3& link) = 0;
   // The link's X mesh with `vertexSize`-byte vertices; empty when none can be made.
   virtual const MeshRecord& GetMesh(const KL_FileLink3& link, uint32_t vertexSize) = 0;
   // The compiled effect; null when none can be made.

@@ -87,6 +87,7 @@ class KL_DocResManager final : public KL_IOF_Item,
   std::vector<TextureSet*> GetTextureSets(const std::vector<const KL_FileLink3*>& links);
   // A module's "KLR" resource holding delays and one file record per frame.
   TextureSet& GetResourceTextureSet(const KL_FileLink3& link) override;
+  AnimatedTextureState& GetEngineFrames(const KL_FileLink3& link) override { return GetTextures(link); }
   std::vector<TextureSet*> GetResourceTextureSets(const std::vector<const KL_FileLink3*>& links);
   // The link's X mesh; an empty record (vertex count 0) is tried again next time.
   const MeshRecord& GetMesh(const KL_FileLink3& link, uint32_t vertexSize) override;

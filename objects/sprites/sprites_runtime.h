@@ -1,6 +1,7 @@
-// The sprite objects' run-time side: the maker of the family's run-time objects,
-// installed here with RuntimeFactory<Description>::Install (document/runtime_factory.h)
-// once the family's description base and run-time object exist.
+// The sprite objects' run-time side: the family's maker, installed with
+// RuntimeFactory<KL_BaseSpriteProp>::Install (document/runtime_factory.h). It turns the
+// frames of older documents into links of the resource manager, then makes the sprite
+// array, or for the glow and effect levels the object that draws through their effect.
 #pragma once
 
 namespace zv {

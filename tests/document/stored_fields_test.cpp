@@ -169,6 +169,53 @@ TEST(StoredFields, VersionGuardsReadOnlyWhatEachVersionHolds) {
   EXPECT_EQ(v9->points, (std::vector<int32_t>{11, 22}));
 }
 
+// A level that stores its base level before its own fields.
+class BaseFirstLevel final : public StoredLevel<BaseFirstLevel, KL_ABObj_Constructor> {
+ public:
+  static constexpr char16_t kTag[] = u"ZV_TestBaseFirst";
+  static constexpr int32_t kVersion = 2;
+  static constexpr auto StoredFields() {
+    using C = BaseFirstLevel;
+    return Fields(Stored("first", &C::first), Stored("second", &C::second).Since(2))
+        .BaseLevelFirst()
+        .ThenConvert(&C::Convert);
+  }
+  MRV_RenderObj* CreateRuntimeObject() override { return nullptr; }
+
+  MediaParamT<uint32_t> first{1};
+  float second = -1;
+  std::u16string name_at_convert;
+
+ private:
+  void Convert(ReadContext&, int32_t) { name_at_convert = name; }
+};
+
+TEST(StoredFields, ABaseLevelStoredFirstIsReadAndWrittenBeforeTheFields) {
+  RegisterDocumentClasses();
+  for (int32_t version : {1, 2}) {
+    DocumentWriter w;
+    w.WriteLevel(u"ZV_TestBaseFirst", version);
+    w.WriteBytes(SceneLevelBytes());
+    w.WriteUInt(17);
+    if (version >= 2) w.WriteFloat(0.5f);
+    const std::vector<uint8_t> bytes = w.Take();
+
+    ResourceBuffer buffer(bytes.data(), bytes.size());
+    ResourceArchive archive(&buffer);
+    ReadContext ctx{&archive};
+    BaseFirstLevel level;
+    ASSERT_TRUE(level.Read(ctx, ReadLevelVersion(ctx)));
+    EXPECT_EQ(buffer.Remaining(), 0u) << version;
+    EXPECT_EQ(level.name, u"Base");
+    EXPECT_EQ(level.name_at_convert, u"Base");  // the conversion runs after both
+    EXPECT_EQ(level.first.Get(), 17u);
+    EXPECT_EQ(level.second, version >= 2 ? 0.5f : -1.0f);
+    if (version == 2) {
+      EXPECT_EQ(Written(level), bytes);
+    }
+  }
+}
+
 TEST(StoredFields, ANotifiedFieldTellsItsControlsOnlyWhenTheValueDiffers) {
   Counter calls;
   size_t left = 0;

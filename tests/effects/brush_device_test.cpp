@@ -69,6 +69,7 @@ class TestResources final : public DocumentResources {
     return nothing;
   }
   TextureSet& GetResourceTextureSet(const KL_FileLink3& link) override { return GetTextureSet(link); }
+  AnimatedTextureState& GetEngineFrames(const KL_FileLink3&) override { return noFrames = {}; }
   const MeshRecord& GetMesh(const KL_FileLink3&, uint32_t) override { return mesh; }
   ComPtr<ID3DXEffect> GetEffect(const KL_FileLink3& link) override {
     auto it = effects.find(KeyOf(link));
@@ -85,6 +86,7 @@ class TestResources final : public DocumentResources {
   std::map<Key, ComPtr<ID3DXEffect>> effects;
   ComPtr<IDirect3DTexture9> mask;
   TextureSet nothing;
+  AnimatedTextureState noFrames;
   MeshRecord mesh;
 };
 

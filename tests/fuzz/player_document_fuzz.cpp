@@ -17,6 +17,9 @@
 #include "document/engine_hooks.h"
 #include "document/timeline.h"
 #include "effects/core/fx_registration.h"
+#include "objects/sprites/core/fx_sprite_levels.h"
+#include "objects/sprites/core/sprite_set.h"
+#include "objects/core/view_size.h"
 #include "particles/core/particles_registration.h"
 #include "runtime/show_core/stored_document.h"
 #include "sound/core/sound_records.h"
@@ -61,6 +64,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static constexpr zv::AreaRegistrar kAreas[] = {zv::RegisterSoundRecordClasses};
   zv::RegisterDocumentClasses(kAreas);
   zv::EngineHooks().find_timing = &FindTiming;
+  zv::SetViewSizeSource([] { return zv::ViewSize{1920, 1080}; });
   return 0;
 }
 
@@ -103,6 +107,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   g_objects = nullptr;
+
+  // The sprite objects' sprites made and moved as their run-time objects move them.
+  for (auto& slide : doc.slides)
+    ForEachDescription(*slide, [&](zv::KL_ABObj_Constructor& d) {
+      auto* sprites = dynamic_cast<zv::KL_BaseSpriteProp*>(&d);
+      if (!sprites) return;
+      auto* glow = dynamic_cast<zv::KL_GlowEffectCtrl*>(sprites);
+      if (auto* fx = dynamic_cast<zv::KL_FXParticleSystemCtrl*>(sprites)) fx->LoadResources();
+      zv::MemorySpriteQuads quads;
+      zv::SpriteSet set(*sprites, quads);
+      for (int frame = 1; frame <= 10; ++frame) {
+        if (glow) glow->FrameHook();
+        set.AdvanceSprites(static_cast<float>(frame) * 0.1f);
+        set.BuildQuads();
+      }
+    });
 
   zv::DocumentWriter writer;
   zv::WriteContext ctx = writer.Context();

@@ -13,6 +13,11 @@
 #include "document/timeline.h"
 #include "effects/core/fx_registration.h"
 #include "effects/core/move_waterfall.h"
+#include "objects/sprites/core/discharge_fx.h"
+#include "objects/sprites/core/drifting_sprites.h"
+#include "objects/sprites/core/explosion.h"
+#include "objects/sprites/core/flow_sprites.h"
+#include "objects/sprites/core/placed_sprites.h"
 #include "particles/core/air_brush.h"
 #include "particles/core/particles_registration.h"
 #include "runtime/show_core/stored_document.h"
@@ -71,6 +76,36 @@ std::vector<uint8_t> EveryClassDocument() {
   slide->objectDescriptions.push_back(std::move(bling));
   slide->objectDescriptions.push_back(std::move(brush));
   slide->objectDescriptions.push_back(std::move(stars));
+  // One of each sprite class, a few sprites each.
+  auto sprite = [&](auto object, uint32_t n) {
+    object->count.Set(3);
+    object->size.Set(40);
+    Place(*object, n, n % 2 ? zv::kRandom : zv::kContinuous);
+    slide->objectDescriptions.push_back(std::move(object));
+  };
+  auto flow = std::make_unique<zv::KL_FlowConstructor>();
+  flow->flow_speed = 80;
+  flow->right_edge.mode.Set(2);
+  flow->top_edge.mode.Set(1);
+  auto discharge = std::make_unique<zv::KL_DischargeFXConstructor>();
+  discharge->end_point.Set({300, 200, 0});
+  auto explosion = std::make_unique<zv::KL_ExplosionConstructor>();
+  explosion->seed.Set(42);
+  sprite(std::make_unique<zv::KL_GodRayConstructor>(), 20);
+  sprite(std::make_unique<zv::KL_SparkleConstructor>(), 21);
+  sprite(std::make_unique<zv::KL_FishConstructor>(), 22);
+  sprite(std::make_unique<zv::KL_BirdConstructor>(), 23);
+  sprite(std::make_unique<zv::KL_GhostConstructor>(), 24);
+  sprite(std::make_unique<zv::KL_FogConstructor>(), 25);
+  sprite(std::make_unique<zv::KL_LightingConstructor>(), 26);
+  sprite(std::make_unique<zv::KL_GrassConstructor>(), 27);
+  sprite(std::move(flow), 28);
+  sprite(std::make_unique<zv::KL_RainConstructor>(), 29);
+  sprite(std::make_unique<zv::KL_StatObjConstructor>(), 30);
+  sprite(std::make_unique<zv::KL_FlowerConstructor>(), 31);
+  sprite(std::make_unique<zv::KL_DischargeConstructor>(), 32);
+  sprite(std::move(discharge), 33);
+  sprite(std::move(explosion), 34);
 
   auto wav = std::make_unique<zv::WavItemRecord>();
   wav->file.Assign({u"tone.wav", 77});
