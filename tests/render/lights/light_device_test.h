@@ -38,6 +38,7 @@ class FakeResources final : public DocumentResources {
     return empty_;
   }
   TextureSet& GetResourceTextureSet(const KL_FileLink3& link) override { return GetTextureSet(link); }
+  AnimatedTextureState& GetEngineFrames(const KL_FileLink3&) override { return noFrames_ = {}; }
   const MeshRecord& GetMesh(const KL_FileLink3&, uint32_t) override { return mesh_; }
   ComPtr<ID3DXEffect> GetEffect(const KL_FileLink3& link) override {
     const auto it = effects_.find(link.Data().path);
@@ -49,6 +50,8 @@ class FakeResources final : public DocumentResources {
     return it != guids_.end() ? it->second.Get() : nullptr;
   }
   const FileData* GetFileRecord(const KL_FileLink3&) override { return nullptr; }
+  TextureRecord TextureFromRecord(const FileData&) override { return {}; }
+  MeshRecord MeshFromRecord(const FileData&, uint32_t) override { return {}; }
   void RestoreDeviceObjects() override { ++restores; }
 
   int restores = 0;
@@ -58,6 +61,7 @@ class FakeResources final : public DocumentResources {
   std::map<std::u16string, ComPtr<ID3DXEffect>> effects_;
   std::map<GuidBytes, ComPtr<IDirect3DTexture9>> guids_;
   TextureSet empty_;
+  AnimatedTextureState noFrames_;
   MeshRecord mesh_;
 };
 
