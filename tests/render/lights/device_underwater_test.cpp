@@ -1,0 +1,107 @@
+// The underwater light on a device under Wine: the whole scene wavers from frame to frame
+// through the water while keeping its colours, the values on the effect follow the
+// formulas, without its effect the scene shows unbent, and a device reset leaves it
+// wavering.
+#include <gtest/gtest.h>
+
+#include <d3dx9.h>
+
+#include "compiled_effects.h"
+#include "light_device_test.h"
+#include "render/lights/underwater_light.h"
+
+namespace zv {
+namespace {
+
+using test::PixelImage;
+
+constexpr UINT kW = 128, kH = 96;
+
+uint32_t Checks(UINT x, UINT y) { return ((x / 8 + y / 8) % 2) ? 0xE0E0E0u : 0x203080u; }
+
+class UnderwaterDevice : public test::LightDeviceTest {
+ protected:
+  void SetUp() override {
+    LightDeviceTest::SetUp();
+    if (HasFatalFailure()) return;
+    MakeScreen(kW, kH);
+    resources_.AddTexture(u"checks.png", Texture(kW, kH, Checks), kW, kH);
+    const std::vector<uint8_t> bytes = test::CompiledEffectBytes("underwater");
+    ComPtr<ID3DXEffect> effect;
+    ASSERT_EQ(D3DXCreateEffect(dev(), bytes.data(), UINT(bytes.size()), nullptr, nullptr, 0, nullptr,
+                               effect.GetAddressOf(), nullptr),
+              D3D_OK);
+    resources_.AddEffect(u"water.fxo", effect);
+  }
+
+  std::unique_ptr<FakeUndervater> Water(const char16_t* effect = u"water.fxo") {
+    auto record = std::make_unique<FakeUndervaterRecord>();
+    record->picture.Assign({u"checks.png", 0});
+    record->water.effect_link.Assign({effect, 0});
+    record->water.amplitude.Set(200);  // x 0.000125: a bend of 0.025, three pixels here
+    return std::make_unique<FakeUndervater>(std::move(record));
+  }
+};
+
+TEST_F(UnderwaterDevice, TheWholeSceneWaversAndKeepsItsColours) {
+  auto water = Water();
+  Start(*water);
+  ASSERT_NE(water->waterEffect(), nullptr);
+  EXPECT_TRUE(water->NeedsOffscreenPass());
+  const PixelImage a = Frame(*water, 0.1f);
+  test::KeepFrame(a, "underwater");
+  int bent = 0, foreign = 0;
+  for (UINT y = 0; y < kH; ++y)
+    for (UINT x = 0; x < kW; ++x) {
+      bent += test::NearRgb(a.Rgb(x, y), Checks(x, y), 8) ? 0 : 1;
+      foreign += test::NearRgb(a.Rgb(x, y), 0xE0E0E0, 200) ? 0 : 1;
+    }
+  EXPECT_GT(bent, 300) << "the checks are bent";
+  EXPECT_EQ(foreign, 0);
+  float t = 0.1f;
+  PixelImage b;
+  for (int i = 0; i < 3; ++i) b = Frame(*water, t += 0.1f);
+  EXPECT_GT(test::Differing(a, b, 8), 300) << "the water moves";
+}
+
+TEST_F(UnderwaterDevice, ValuesOnTheEffectFollowTheFormulas) {
+  auto water = Water();
+  Start(*water);
+  Frame(*water, 0.1f);
+  Frame(*water, 0.2f);
+  ID3DXEffect* effect = water->waterEffect();
+  ASSERT_NE(effect, nullptr);
+  const KL_UnderwaterFX& fx = water->light().water;
+  float expected[2], frequency[2], value = 0;
+  fx.Frequency(float(kW), float(kH), expected);
+  effect->GetFloatArray("frequency", frequency, 2);
+  EXPECT_FLOAT_EQ(frequency[0], expected[0]);
+  EXPECT_FLOAT_EQ(frequency[1], expected[1]);
+  effect->GetFloat("amplitude", &value);
+  EXPECT_FLOAT_EQ(value, 0.025f);
+  effect->GetFloat("time", &value);
+  EXPECT_FLOAT_EQ(value, fx.WaveTime());
+  EXPECT_NEAR(value, 0.1f * 25 * 0.08f, 1e-5f);
+}
+
+TEST_F(UnderwaterDevice, WithoutItsEffectTheSceneShowsUnbent) {
+  auto water = Water(u"missing.fxo");
+  Start(*water);
+  const PixelImage a = Frame(*water, 0.1f);
+  EXPECT_EQ(test::Differing(a, Frame(*water, 0.5f), 2), 0);
+  EXPECT_TRUE(test::NearRgb(a.Rgb(3, 3), Checks(3, 3), 4));
+  EXPECT_TRUE(test::NearRgb(a.Rgb(12, 3), Checks(12, 3), 4));
+}
+
+TEST_F(UnderwaterDevice, ItWaversOnAfterADeviceReset) {
+  auto water = Water();
+  Start(*water);
+  Frame(*water, 0.1f);
+  ResetDevice(*water);
+  const PixelImage a = Frame(*water, 0.3f);
+  const PixelImage b = Frame(*water, 0.6f);
+  EXPECT_GT(test::Differing(a, b, 8), 300);
+}
+
+}  // namespace
+}  // namespace zv
