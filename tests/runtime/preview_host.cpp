@@ -1,10 +1,11 @@
 // Stands in for the display settings' preview: a window of its own, the screensaver
 // started with /p and that window's handle, and the window destroyed after a while.
-// Usage: preview_host <saver> <seconds>. Prints what it saw; exits with the saver's code
+// Usage: preview_host <saver> <seconds> [<width>x<height>] (320x240 unless given). Prints what it saw; exits with the saver's code
 // (99 when the saver did not end within 15 s of the window's destruction).
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -41,7 +42,9 @@ int wmain(int argc, wchar_t** argv) {
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.lpszClassName = L"ZentavoPreviewHost";
   RegisterClassW(&wc);
-  RECT rc{100, 100, 420, 340};  // a 320 by 240 client area
+  long width = 320, height = 240;  // the client area
+  if (argc > 3 && swscanf(argv[3], L"%ldx%ld", &width, &height) != 2) return 2;
+  RECT rc{100, 100, 100 + width, 100 + height};
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE | WS_CLIPCHILDREN;
   AdjustWindowRect(&rc, style, FALSE);
   HWND host = CreateWindowW(wc.lpszClassName, L"Preview Host", style, rc.left, rc.top, rc.right - rc.left,
