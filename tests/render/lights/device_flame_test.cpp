@@ -41,6 +41,7 @@ class FlameDevice : public test::LightDeviceTest {
                           }), 64, 64);
     resources_.AddEffect(u"fire.fxo", Effect("fire"));
     resources_.AddEffect(u"shimmer.fxo", Effect("heat_distortion"));
+    bare_ = BareFrame();
   }
 
   ComPtr<ID3DXEffect> Effect(const char* source) {
@@ -68,13 +69,26 @@ class FlameDevice : public test::LightDeviceTest {
     return std::make_unique<KL_FlameLight>(std::move(record));
   }
 
+  // The checks as the plain picture renderer draws them (its filtering softens the edges
+  // of the squares a little).
+  PixelImage BareFrame() {
+    auto record = std::make_unique<PictureLightRecord>();
+    record->picture.Assign({u"checks.png", 0});
+    std::unique_ptr<KL_2D_Light> plain(MakePictureRenderer(std::move(record)));
+    Start(*plain);
+    return Frame(*plain, 0.2f);
+  }
+
   // Pixels unlike the bare picture in rows top .. bottom - 1.
-  static int Burning(const PixelImage& image, UINT top, UINT bottom, int tolerance = 12) {
+  int Burning(const PixelImage& image, UINT top, UINT bottom, int tolerance = 12) {
+    const PixelImage& bare = bare_;
     int n = 0;
     for (UINT y = top; y < bottom; ++y)
-      for (UINT x = 0; x < kW; ++x) n += test::NearRgb(image.Rgb(x, y), Checks(x, y), tolerance) ? 0 : 1;
+      for (UINT x = 0; x < kW; ++x) n += test::NearRgb(image.Rgb(x, y), bare.Rgb(x, y), tolerance) ? 0 : 1;
     return n;
   }
+
+  PixelImage bare_;
 };
 
 TEST_F(FlameDevice, TheFireBurnsOverTheLowerPartAndFlickers) {
@@ -182,7 +196,7 @@ TEST_F(FlameDevice, ItBurnsAndShimmersOnAfterADeviceReset) {
   auto flame = Flame(1);
   Start(*flame);
   Frame(*flame, 0.1f);
-  ResetDevice(*flame);
+  ASSERT_NO_FATAL_FAILURE(ResetDevice(*flame));
   const PixelImage a = Frame(*flame, 0.3f);
   const PixelImage b = Frame(*flame, 0.9f);
   EXPECT_GT(Burning(a, kH - 20, kH), int(kW) * 10);

@@ -67,12 +67,16 @@ TEST_F(UnderwaterDevice, TheWholeSceneWaversAndKeepsItsColours) {
 TEST_F(UnderwaterDevice, ValuesOnTheEffectFollowTheFormulas) {
   auto water = Water();
   Start(*water);
-  Frame(*water, 0.1f);
-  Frame(*water, 0.2f);
   ID3DXEffect* effect = water->waterEffect();
   ASSERT_NE(effect, nullptr);
-  const KL_UnderwaterFX& fx = water->light().water;
   float expected[2], frequency[2], value = 0;
+  // The slide's clock starts at 0: each frame steps the water by the time since the last,
+  // 25 times over, and nothing else steps it.
+  Frame(*water, 0.1f);
+  effect->GetFloat("time", &value);
+  EXPECT_NEAR(value, 0.1f * 25 * 0.08f, 1e-5f);
+  Frame(*water, 0.2f);
+  const KL_UnderwaterFX& fx = water->light().water;
   fx.Frequency(float(kW), float(kH), expected);
   effect->GetFloatArray("frequency", frequency, 2);
   EXPECT_FLOAT_EQ(frequency[0], expected[0]);
@@ -81,7 +85,7 @@ TEST_F(UnderwaterDevice, ValuesOnTheEffectFollowTheFormulas) {
   EXPECT_FLOAT_EQ(value, 0.025f);
   effect->GetFloat("time", &value);
   EXPECT_FLOAT_EQ(value, fx.WaveTime());
-  EXPECT_NEAR(value, 0.1f * 25 * 0.08f, 1e-5f);
+  EXPECT_NEAR(value, 0.2f * 25 * 0.08f, 1e-5f);
 }
 
 TEST_F(UnderwaterDevice, WithoutItsEffectTheSceneShowsUnbent) {
@@ -97,7 +101,7 @@ TEST_F(UnderwaterDevice, ItWaversOnAfterADeviceReset) {
   auto water = Water();
   Start(*water);
   Frame(*water, 0.1f);
-  ResetDevice(*water);
+  ASSERT_NO_FATAL_FAILURE(ResetDevice(*water));
   const PixelImage a = Frame(*water, 0.3f);
   const PixelImage b = Frame(*water, 0.6f);
   EXPECT_GT(test::Differing(a, b, 8), 300);

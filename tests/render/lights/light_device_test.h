@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "render/document_resources.h"
+#include "render/effect_release.h"
 #include "render/engine_context.h"
 #include "render/render_obj.h"
 #include "render/show/picture_renderer.h"
@@ -53,6 +54,20 @@ class FakeResources final : public DocumentResources {
   TextureRecord TextureFromRecord(const FileData&) override { return {}; }
   MeshRecord MeshFromRecord(const FileData&, uint32_t) override { return {}; }
   void RestoreDeviceObjects() override { ++restores; }
+
+  // What the document's manager does round a device reset: its effects let go of the
+  // off-screen textures last set on them and lose their device objects, then get them back.
+  void LoseEffects(IDirect3DDevice9* device) {
+    for (auto& [path, effect] : effects_) {
+      if (!effect) continue;
+      ReleaseEffectDeviceReferences(effect.Get(), device);
+      effect->OnLostDevice();
+    }
+  }
+  void ResetEffects() {
+    for (auto& [path, effect] : effects_)
+      if (effect) effect->OnResetDevice();
+  }
 
   int restores = 0;
 
@@ -149,13 +164,16 @@ class LightDeviceTest : public PictureViewTest {
     return device_->Read(surface_.Get());
   }
 
-  // A device reset in the middle of a show: the light lets go of its device objects, the
-  // device is reset, the screen is made again and the light restores its states.
+  // A device reset in the middle of a show: the light and the document's resources let go
+  // of their device objects, the device is reset, the screen is made again and the light
+  // restores its states.
   void ResetDevice(KL_2D_Light& light) {
     light.InvalidateDeviceObjects();
+    resources_.LoseEffects(dev());
     surface_.Reset();
     SetEngineContext({}, nullptr);
     ASSERT_EQ(device_->Reset(), D3D_OK);
+    resources_.ResetEffects();
     MakeScreen(width_, height_);
     light.FitPicture(ScreenQuad::FullViewport(float(width_), float(height_)));
     light.SetRenderStates();
