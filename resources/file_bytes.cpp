@@ -17,14 +17,14 @@ SharedBytes AllocateBytes(size_t size) {
   }
 }
 
-SharedBytes ReadWholeFile(const std::wstring& path) {
+SharedBytes ReadWholeFile(const std::wstring& path, uint64_t limit) {
   if (!IsLocalFilePath(path)) return nullptr;
   FILE* file = _wfopen(path.c_str(), L"rb");
   if (!file) return nullptr;
   SharedBytes bytes;
   if (_fseeki64(file, 0, SEEK_END) == 0) {
     const long long size = _ftelli64(file);
-    if (size >= 0 && uint64_t(size) <= SIZE_MAX && _fseeki64(file, 0, SEEK_SET) == 0) {
+    if (size >= 0 && uint64_t(size) <= limit && uint64_t(size) <= SIZE_MAX && _fseeki64(file, 0, SEEK_SET) == 0) {
       bytes = AllocateBytes(size_t(size));
       if (bytes && size > 0 && fread(bytes->data(), 1, size_t(size), file) != size_t(size))
         bytes.reset();

@@ -189,6 +189,29 @@ TEST(FileBytes, WholeFileOrNothing) {
   EXPECT_EQ(AllocateBytes(SIZE_MAX / 2), nullptr);
 }
 
+// A file of `size` bytes that holds no data (a sparse file where the disk allows it).
+bool MakeEmptyFileOfSize(const std::wstring& path, long long size) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER end;
+  end.QuadPart = size;
+  const bool made = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  CloseHandle(file);
+  return made;
+}
+
+TEST(FileBytes, AFileLargerThanTheLimitIsNotRead) {
+  const std::wstring small = ScratchFolder() + L"limit.bin", huge = ScratchFolder() + L"huge.bin";
+  ASSERT_TRUE(MakeEmptyFileOfSize(small, 1000));
+  ASSERT_NE(ReadWholeFile(small, 1000), nullptr) << "at the limit";
+  EXPECT_EQ(ReadWholeFile(small, 1000)->size(), 1000u);
+  EXPECT_EQ(ReadWholeFile(small, 999), nullptr) << "one byte over";
+  ASSERT_TRUE(MakeEmptyFileOfSize(huge, (long long)(kWholeFileLimit) + 1));
+  EXPECT_EQ(ReadWholeFile(huge), nullptr) << "a document may name any local file";
+  DeleteFileW(small.c_str());
+  DeleteFileW(huge.c_str());
+}
+
 TEST_F(LoaderTest, CurrentLoaderIsClearedWhenItDies) {
   {
     DocResLoader loader;
