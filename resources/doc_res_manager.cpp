@@ -101,6 +101,7 @@ KL_DocResManager::~KL_DocResManager() {
   guidTextures_.clear();
   fileTable_.clear();
   effects_.clear();
+  failedEffects_.clear();
   meshes_.clear();
   textureSets_.clear();
   guidFiles_.clear();
@@ -312,7 +313,7 @@ const MeshRecord& KL_DocResManager::GetMesh(const KL_FileLink3& link, uint32_t v
 ComPtr<ID3DXEffect> KL_DocResManager::GetEffect(const KL_FileLink3& link) {
   const LinkKey key = KeyOf(link);
   ComPtr<ID3DXEffect>& effect = effects_[key];
-  if (effect) return effect;
+  if (effect || failedEffects_.count(key)) return effect;
   std::vector<FileData>& records = fileTable_[key];
   if (records.empty()) records.push_back(ModuleRecord(key));
   FileData& last = records.back();
@@ -324,14 +325,17 @@ ComPtr<ID3DXEffect> KL_DocResManager::GetEffect(const KL_FileLink3& link) {
     }
   }
   IDirect3DDevice9* device = Engine().device;
-  if (!device || !last.Data() || last.Size() <= 0) return effect;
+  if (!device) return effect;
+  ++effectLoads_;
   // D3DX's reader trusts every offset and count it meets: only bytes that our bounded
   // reader takes go to it. Anything else leaves the object without an effect, and it draws
   // nothing.
-  if (!fxfile::CheckEffectFile(last.Data(), size_t(last.Size()))) return effect;
-  if (FAILED(D3DXCreateEffect(device, last.Data(), UINT(last.Size()), nullptr, nullptr, 0, nullptr,
-                              effect.ReleaseAndGetAddressOf(), nullptr)))
+  if (!last.Data() || last.Size() <= 0 || !fxfile::CheckEffectFile(last.Data(), size_t(last.Size())) ||
+      FAILED(D3DXCreateEffect(device, last.Data(), UINT(last.Size()), nullptr, nullptr, 0, nullptr,
+                              effect.ReleaseAndGetAddressOf(), nullptr))) {
     effect.Reset();
+    failedEffects_.insert(key);
+  }
   return effect;
 }
 
@@ -409,6 +413,7 @@ KL_FileLink3 KL_DocResManager::MakeImageLink(float delay, const std::u16string& 
 
 void KL_DocResManager::RestoreDeviceObjects() {
   RestoreLosables();
+  failedEffects_.clear();  // a new device may make what the last one could not
   for (auto& [key, effect] : effects_)
     if (effect) effect->OnResetDevice();
   for (auto& [key, pair] : renderTargets_)

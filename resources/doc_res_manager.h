@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "document/archive.h"
@@ -92,8 +93,9 @@ class KL_DocResManager final : public KL_IOF_Item,
   // The link's X mesh; an empty record (vertex count 0) is tried again next time.
   const MeshRecord& GetMesh(const KL_FileLink3& link, uint32_t vertexSize) override;
   // The compiled effect: the module's RCDATA resource with the link's number, when the
-  // module is there, wins over the embedded bytes. Null when none can be made (tried
-  // again next time).
+  // module is there, wins over the embedded bytes. Null when none can be made; a link that
+  // failed on a device is not tried again until the next restore pass (objects ask every
+  // frame).
   ComPtr<ID3DXEffect> GetEffect(const KL_FileLink3& link) override;
   // The 512 x 512 pair under the key, filled from the GUID texture stored for it.
   RenderTargetPair* GetRenderTarget(const GuidKey& key) override;
@@ -120,6 +122,8 @@ class KL_DocResManager final : public KL_IOF_Item,
   const std::vector<FileData>* StoredFileRecords(const LinkKey& key) const;
   const std::vector<float>* FrameDelays(const LinkKey& key) const;
   IDirect3DTexture9* GuidTexture(const GuidKey& key) const override;
+  // How many times an effect was made from bytes or tried (the cache's misses).
+  int EffectLoads() const { return effectLoads_; }
 
  private:
   using RecordMap = std::map<LinkKey, std::vector<FileData>>;
@@ -135,6 +139,8 @@ class KL_DocResManager final : public KL_IOF_Item,
   std::map<LinkKey, MeshRecord> meshes_;
   std::map<GuidKey, std::unique_ptr<RenderTargetPair>> renderTargets_;
   std::map<LinkKey, ComPtr<ID3DXEffect>> effects_;
+  std::set<LinkKey> failedEffects_;  // tried on a device and failed; emptied by the restore pass
+  int effectLoads_ = 0;
   RecordMap fileTable_;
   std::map<GuidKey, ComPtr<IDirect3DTexture9>> guidTextures_;
 };

@@ -419,6 +419,23 @@ TEST_F(ManagerTest, ModuleRcDataEffectOverridesTheEmbeddedBytes) {
   EXPECT_TRUE(HasTechnique(bare.GetEffect(KL_FileLink3(300, kModule)).Get(), "FromModule"));
 }
 
+TEST_F(ManagerTest, AnEffectThatFailedIsNotTriedAgainUntilTheRestorePass) {
+  KL_DocResManager m;
+  m.MakeCurrent();
+  const KL_FileLink3 missing(300, u"no_such_module_here.dll"), bitmap(5, kModule), good(300, kModule);
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(m.GetEffect(missing), nullptr);
+    EXPECT_EQ(m.GetEffect(bitmap), nullptr);
+    EXPECT_NE(m.GetEffect(good), nullptr);
+  }
+  EXPECT_EQ(m.EffectLoads(), 3) << "each link tried once, not once a frame";
+  m.InvalidateDeviceObjects();
+  m.RestoreDeviceObjects();
+  EXPECT_EQ(m.GetEffect(bitmap), nullptr);
+  EXPECT_NE(m.GetEffect(good), nullptr);
+  EXPECT_EQ(m.EffectLoads(), 4) << "the failure tried again after a reset; the effect kept";
+}
+
 // Counts the passes it is asked to draw; an effect handed to it must exist.
 class CountingHost : public TargetViewHost {
  public:
@@ -435,7 +452,7 @@ class CountingHost : public TargetViewHost {
 TEST_F(ManagerTest, NullEffectIsNeverCalled) {
   KL_DocResManager m;
   m.MakeCurrent();
-  // Neither module nor bytes, or bytes that are no effect: null, tried again next time.
+  // Neither module nor bytes, or bytes that are no effect: null.
   EXPECT_EQ(m.GetEffect(KL_FileLink3(300, u"no_such_module_here.dll")), nullptr);
   EXPECT_EQ(m.GetEffect(KL_FileLink3(5, kModule)), nullptr) << "a bitmap is no effect";
   EXPECT_EQ(m.GetEffect(KL_FileLink3(5, kModule)), nullptr);
