@@ -1,6 +1,7 @@
 #include "particles/core/lightning.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "document/class_registry.h"
@@ -53,14 +54,14 @@ AlphaRule RuleOf(const KL_LightningGN& g) {
 // segment it starts at, each segment joined to the one before it.
 class BoltWriter {
  public:
-  BoltWriter(QuadLayers& layers, const AlphaRule& alpha, const ColorAlphaParam& core, const ColorAlphaParam& glow,
-             float c, float g, float aspect)
-      : layers_(layers), alpha_(alpha), core_(core), glow_(glow), c_(c), g_(g), a_(aspect) {}
+  BoltWriter(const KL_LightningGN& lightning, QuadLayers& layers, const AlphaRule& alpha, const ColorAlphaParam& core,
+             const ColorAlphaParam& glow, float c, float g, float aspect)
+      : lightning_(lightning), layers_(layers), alpha_(alpha), core_(core), glow_(glow), c_(c), g_(g), a_(aspect) {}
 
-  void Write(const std::vector<BoltPoint>& bolt) {
+  void Write(std::span<const BoltPoint> bolt) {
     if (bolt.size() < 2) return;
     const BoltPoint& first = bolt.front();
-    if (!first.child.empty()) Write(first.child);
+    if (first.branch != kNoBranch) Write(lightning_.BranchOf(first));
     float u = 0;
     {
       const float w = c_ * first.width;
@@ -80,7 +81,7 @@ class BoltWriter {
     for (size_t j = 1; j < bolt.size(); ++j) {
       const BoltPoint& p = bolt[j - 1];
       const BoltPoint& q = bolt[j];
-      if (!q.child.empty()) Write(q.child);
+      if (q.branch != kNoBranch) Write(lightning_.BranchOf(q));
       const Vec3 d = q.position - p.position;
       const float length = d.Length();
       Quad core = MakeSegmentQuad(p.position, d, length, p.width * c_, q.width * c_);
@@ -147,6 +148,7 @@ class BoltWriter {
     layers_.SetQuad(kEndsLayer, ends_index_++, q);
   }
 
+  const KL_LightningGN& lightning_;
   QuadLayers& layers_;
   const AlphaRule& alpha_;
   const ColorAlphaParam& core_;
@@ -161,7 +163,16 @@ KL_LightningGN::KL_LightningGN() = default;
 
 void KL_LightningGN::PrepareRuntime(QuadLayers* layers) {
   GenerateBolt();
-  if (layers) layers->SetLayerCount(3);
+  if (!layers) return;
+  layers->SetLayerCount(3);
+  // The layers hold the largest bolt from the start, so no strike grows them; nothing is
+  // drawn before the first update writes the quads.
+  const auto most = static_cast<uint32_t>(most_points_);
+  const auto most_lines = static_cast<uint32_t>(1 + slots_.size());
+  layers->SetQuadCount(kCoreLayer, most + most_lines);
+  layers->SetQuadCount(kGlowLayer, most);
+  layers->SetQuadCount(kEndsLayer, 2 * most_lines);
+  for (size_t layer : {kCoreLayer, kGlowLayer, kEndsLayer}) layers->SetQuadCount(layer, 0);
 }
 
 void KL_LightningGN::Update(float t, QuadLayers* layers) {
@@ -179,62 +190,98 @@ void KL_LightningGN::Update(float t, QuadLayers* layers) {
 void KL_LightningGN::GenerateBolt() {
   CrtRandom own(seed.Get());
   CrtRandom& random = new_shape.Get() == 0 ? own : ProcessRandom();
-  bolt.clear();
+  points.clear();
+  lines.clear();
+  // Sub-branch slots hang from top slots and twigs from sub-branch slots: none without them.
   const uint32_t n1 = std::min(branches.Get(), kMaxSlots);
-  const uint32_t n2 = std::min(sub_branches.Get(), kMaxSlots);
-  const uint32_t n3 = std::min(twigs.Get(), kMaxSlots);
-  std::vector<BranchSlot> top;
-  if (n1 > 0) {
-    std::vector<BranchSlot> mid(n2);
-    if (n2 > 0)
-      for (uint32_t i = 0; i < n3; ++i) mid[static_cast<uint32_t>(random.Next()) % n2].children.push_back({});
-    top.resize(n1);
-    for (uint32_t i = 0; i < n2; ++i) top[static_cast<uint32_t>(random.Next()) % n1].children.push_back(mid[i]);
+  const uint32_t n2 = n1 > 0 ? std::min(sub_branches.Get(), kMaxSlots) : 0;
+  const uint32_t n3 = n2 > 0 ? std::min(twigs.Get(), kMaxSlots) : 0;
+  const uint32_t passes = std::min(detail.Get(), kMaxDetail);
+  PlaceSlots(random, n1, n2, n3);
+  // Room for the largest bolt these numbers can make (every slot a branch, each level one
+  // pass fewer, within the bound on points), so that no later bolt grows the storage.
+  const size_t line_points = size_t{2} << passes;
+  size_t most = line_points;
+  uint32_t level_passes = passes;
+  for (const uint32_t level_slots : {n1, n2, n3}) {
+    level_passes = level_passes > 0 ? level_passes - 1 : 0;
+    most += size_t{level_slots} * (size_t{2} << level_passes);
   }
+  most_points_ = std::min(most, kMaxPoints);
+  points.reserve(most_points_);
+  lines.reserve(1 + slots_.size());
+  displaced_.reserve(line_points / 2 + 1);
+  next_.reserve(line_points / 2 + 1);
   budget_ = kMaxPoints;
-  BuildBolt(random, start.Get(), end.Get(), bolt, std::min(detail.Get(), kMaxDetail), 1.0f, top, 1.0f);
+  BuildBolt(random, start.Get(), end.Get(), passes, 1.0f, 0, static_cast<uint32_t>(std::min<size_t>(n1, slots_.size())),
+            1.0f);
 }
 
-void KL_LightningGN::BuildBolt(CrtRandom& random, Vec3 s, Vec3 e, std::vector<BoltPoint>& list, uint32_t passes,
-                               float w, std::vector<BranchSlot>& slots, float g) {
-  list.clear();
-  list.push_back({s, w, 0, {}});
-  list.push_back({e, w, 0, {}});
+void KL_LightningGN::PlaceSlots(CrtRandom& random, uint32_t n1, uint32_t n2, uint32_t n3) {
+  slots_.clear();
+  if (n1 == 0) return;
+  // Each twig slot goes to a sub-branch slot and each sub-branch slot to a top slot, drawn
+  // in that order; a slot's children keep the order they were drawn in.
+  std::array<uint32_t, kMaxSlots> twig_owner{}, mid_owner{}, mid_at{};
+  for (uint32_t i = 0; i < n3; ++i) twig_owner[i] = static_cast<uint32_t>(random.Next()) % n2;
+  for (uint32_t i = 0; i < n2; ++i) mid_owner[i] = static_cast<uint32_t>(random.Next()) % n1;
+  slots_.resize(size_t{n1} + n2 + n3);
+  uint32_t next = n1;
+  for (uint32_t t = 0; t < n1; ++t) {
+    slots_[t].first_child = next;
+    for (uint32_t i = 0; i < n2; ++i)
+      if (mid_owner[i] == t) mid_at[next++ - n1] = i;
+    slots_[t].child_count = next - slots_[t].first_child;
+  }
+  for (uint32_t place = 0; place < n2; ++place) {
+    BranchSlot& mid = slots_[n1 + place];
+    mid.first_child = next;
+    for (uint32_t j = 0; j < n3; ++j)
+      if (twig_owner[j] == mid_at[place]) ++next;
+    mid.child_count = next - mid.first_child;
+  }
+}
+
+uint32_t KL_LightningGN::BuildBolt(CrtRandom& random, Vec3 s, Vec3 e, uint32_t passes, float w, uint32_t first_slot,
+                                   uint32_t slot_count, float g) {
+  displaced_.clear();
+  displaced_.push_back(s);
+  displaced_.push_back(e);
   const float jag = jaggedness.Result();
-  std::vector<BoltPoint> next;
   for (uint32_t pass = 0; pass < passes; ++pass) {
-    next.clear();
-    next.reserve(list.size() * 2 - 1);
-    for (size_t j = 0; j + 1 < list.size(); ++j) {
-      const Vec3 p = list[j].position, q = list[j + 1].position;
+    next_.clear();
+    for (size_t j = 0; j + 1 < displaced_.size(); ++j) {
+      const Vec3 p = displaced_[j], q = displaced_[j + 1];
       const Vec3 d = q - p;
       const Vec3 n{d.y, -d.x, 0};  // not normalised: the offset grows with the segment
       const float r = Uniform(random) * jag;
       const float sign = (random.Next() & 1) ? -1.0f : 1.0f;
-      next.push_back({p, w, 0, {}});
-      next.push_back({Midpoint(p, q) + n * (r * sign), w, 0, {}});
+      next_.push_back(p);
+      next_.push_back(Midpoint(p, q) + n * (r * sign));
     }
-    next.push_back({list.back().position, w, 0, {}});
-    list.swap(next);
+    next_.push_back(displaced_.back());
+    displaced_.swap(next_);
   }
-  // Smoothing: each point moves 0.67 of the way from the point before it, and a point
-  // 0.67 of the way back from the next one is put in between.
-  next.clear();
-  next.reserve(list.size() * 2);
-  next.push_back({list.front().position, w, 0, {}});
-  for (size_t j = 1; j < list.size(); ++j) {
-    const Vec3 o = list[j].position, prev = list[j - 1].position;
-    next.push_back({prev + (o - prev) * 0.67f, w, 0, {}});
-    if (j + 1 < list.size()) {
-      const Vec3 after = list[j + 1].position;
-      next.push_back({after + (o - after) * 0.67f, w, 0, {}});
+  // Smoothing, straight into the pool: each point moves 0.67 of the way from the point
+  // before it, and a point 0.67 of the way back from the next one is put in between.
+  const auto first = static_cast<uint32_t>(points.size());
+  points.push_back({displaced_.front(), w, 0});
+  for (size_t j = 1; j < displaced_.size(); ++j) {
+    const Vec3 o = displaced_[j], prev = displaced_[j - 1];
+    points.push_back({prev + (o - prev) * 0.67f, w, 0});
+    if (j + 1 < displaced_.size()) {
+      const Vec3 after = displaced_[j + 1];
+      points.push_back({after + (o - after) * 0.67f, w, 0});
     }
   }
-  list.swap(next);
-  budget_ = list.size() < budget_ ? budget_ - list.size() : 0;
+  const auto count = static_cast<uint32_t>(points.size() - first);
+  const auto line = static_cast<uint32_t>(lines.size());
+  lines.push_back({first, count});
+  budget_ = count < budget_ ? budget_ - count : 0;
 
-  const auto count = static_cast<uint32_t>(list.size());
-  for (BranchSlot& slot : slots) slot.index = static_cast<int32_t>(static_cast<uint32_t>(random.Next()) % count);
+  const uint32_t slot_end = first_slot + slot_count;
+  for (uint32_t k = first_slot; k < slot_end; ++k)
+    slots_[k].index = static_cast<int32_t>(static_cast<uint32_t>(random.Next()) % count);
 
   const Vec3 d = s - e;
   const float dl = d.Length();
@@ -244,34 +291,46 @@ void KL_LightningGN::BuildBolt(CrtRandom& random, Vec3 s, Vec3 e, std::vector<Bo
   const float angle = branch_angle.Result();
   float v = s0 * w;
   for (uint32_t i = 0; i < count; ++i) {
-    BoltPoint& point = list[i];
+    // By index, not by reference: a branch appends to the pool, which may move it.
+    BoltPoint& point = points[first + i];
     const auto k = static_cast<int32_t>(count - 1 - i);
     point.width = v;
     point.fade = g * static_cast<float>(i) / static_cast<float>(count - 1);
-    for (BranchSlot& slot : slots) {
-      if (slot.index != k) continue;
-      const Vec3 b = e - point.position;
+    const BoltPoint at = point;
+    for (uint32_t slot = first_slot; slot < slot_end; ++slot) {
+      if (slots_[slot].index != k) continue;
+      const Vec3 b = e - at.position;
       const float l = b.Length();
       const float sigma = (random.Next() & 1) ? -1.0f : 1.0f;
       const float f = Uniform(random) * 0.5f + 0.5f;
-      const Vec3 to = point.position + (b * std::cos(angle) + across * (sigma * l * std::sin(angle))) * (f * length);
+      const Vec3 to = at.position + (b * std::cos(angle) + across * (sigma * l * std::sin(angle))) * (f * length);
       // A branch has one pass fewer (never fewer than none), and only while the bolt's
       // points last.
       const uint32_t fewer = passes > 0 ? passes - 1 : 0;
-      if ((size_t{2} << fewer) <= budget_)
-        BuildBolt(random, point.position, to, point.child, fewer, point.width, slot.children, point.fade);
+      if ((size_t{2} << fewer) <= budget_) {
+        const uint32_t branch = BuildBolt(random, at.position, to, fewer, at.width, slots_[slot].first_child,
+                                          slots_[slot].child_count, at.fade);
+        points[first + i].branch = branch;
+      }
       break;
     }
     v = std::min(v + (1.0f - s0) * w / static_cast<float>(count), 1.0f);
   }
+  return line;
 }
 
-void KL_LightningGN::CountBolt(const std::vector<BoltPoint>& bolt, uint32_t* segments, uint32_t* bolts) {
-  if (bolt.size() < 2) return;
-  *segments += static_cast<uint32_t>(bolt.size() - 1);
-  *bolts += 1;
-  for (const BoltPoint& p : bolt)
-    if (!p.child.empty()) CountBolt(p.child, segments, bolts);
+std::span<const BoltPoint> KL_LightningGN::Line(uint32_t line) const {
+  if (line >= lines.size()) return {};
+  const BoltLine& l = lines[line];
+  return {points.data() + l.first, l.count};
+}
+
+void KL_LightningGN::CountBolt(uint32_t* segments, uint32_t* bolts) const {
+  for (const BoltLine& line : lines) {
+    if (line.count < 2) continue;
+    *segments += line.count - 1;
+    *bolts += 1;
+  }
 }
 
 float KL_LightningGN::BoltAlpha(float fade) const { return RuleOf(*this).At(fade); }
@@ -279,7 +338,7 @@ float KL_LightningGN::BoltAlpha(float fade) const { return RuleOf(*this).At(fade
 void KL_LightningGN::FillBoltQuads(QuadLayers* layers) const {
   if (!layers) return;
   uint32_t segments = 0, bolts = 0;
-  CountBolt(bolt, &segments, &bolts);
+  CountBolt(&segments, &bolts);
   layers->SetQuadCount(kCoreLayer, segments + 2 * bolts);
   layers->SetQuadCount(kGlowLayer, segments);
   layers->SetQuadCount(kEndsLayer, 2 * bolts);
@@ -293,9 +352,9 @@ void KL_LightningGN::FillBoltQuads(QuadLayers* layers) const {
     const float aspect = first_image.width > 0
                              ? static_cast<float>(first_image.height) / static_cast<float>(first_image.width)
                              : 1.0f;
-    BoltWriter writer(*layers, rule, colour1, colour2, static_cast<float>(core_width.Get()),
+    BoltWriter writer(*this, *layers, rule, colour1, colour2, static_cast<float>(core_width.Get()),
                       static_cast<float>(glow_width.Get()), aspect);
-    writer.Write(bolt);
+    writer.Write(MainLine());
   }
   for (size_t layer = 0; layer < locked; ++layer) layers->UnlockLayer(layer);
 }

@@ -6,6 +6,7 @@
 // from its end towards its start.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "document/crt_random.h"
@@ -29,16 +30,29 @@ class KL_StringGenerator : public StoredLevel<KL_StringGenerator, KL_TexParticle
   MediaParamT<Vec3> end;
 };
 
+// The bolt and its branches are lines of points in one flat pool that every new bolt
+// reuses, so a strike allocates nothing once the pool has grown to the record's size.
+inline constexpr uint32_t kNoBranch = 0xFFFFFFFFu;
+
 struct BoltPoint {
   Vec3 position;
   float width = 0;
   float fade = 0;
-  std::vector<BoltPoint> child;  // a branch that starts here
+  uint32_t branch = kNoBranch;  // the line of a branch that starts here
 };
 
+// A run of points of the pool.
+struct BoltLine {
+  uint32_t first = 0;
+  uint32_t count = 0;
+};
+
+// A place where a branch may fork, and the places its own branch may hold in turn (a
+// run of the slot list).
 struct BranchSlot {
   int32_t index = -1;
-  std::vector<BranchSlot> children;
+  uint32_t first_child = 0;
+  uint32_t child_count = 0;
 };
 
 // Layers of the lightning.
@@ -85,8 +99,13 @@ class KL_LightningGN : public StoredLevel<KL_LightningGN, KL_StringGenerator> {
   float BoltAlpha(float fade) const;
   void FillBoltQuads(QuadLayers* layers) const;
 
-  // Segments and bolts of a bolt and all its branches.
-  static void CountBolt(const std::vector<BoltPoint>& bolt, uint32_t* segments, uint32_t* bolts);
+  // Segments and lines of the bolt and all its branches.
+  void CountBolt(uint32_t* segments, uint32_t* bolts) const;
+  // The main bolt (empty before the first), a line of the pool, and the branch that
+  // starts at a point (empty when none does).
+  std::span<const BoltPoint> MainLine() const { return Line(0); }
+  std::span<const BoltPoint> Line(uint32_t line) const;
+  std::span<const BoltPoint> BranchOf(const BoltPoint& point) const { return Line(point.branch); }
 
   MediaParamT<uint32_t> core_width;                       // C
   MediaParamT<uint32_t> detail;                           // e
@@ -101,20 +120,27 @@ class KL_LightningGN : public StoredLevel<KL_LightningGN, KL_StringGenerator> {
   UINTSclaleTo<float> flicker{0, 0.01f};                  // F
   MediaParamT<uint32_t> glow_width;                       // G
   MediaParamT<int32_t> new_shape;
-  std::vector<BoltPoint> bolt;
+  std::vector<BoltPoint> points;  // every line's points, line after line
+  std::vector<BoltLine> lines;    // the main bolt first, then the branches as they were made
   float last_time = 0;
   uint8_t generated = 0;
   ImageFacts first_image;  // the strip's size, as loaded
 
  private:
-  void BuildBolt(CrtRandom& random, Vec3 s, Vec3 e, std::vector<BoltPoint>& list, uint32_t passes, float width,
-                 std::vector<BranchSlot>& slots, float fade);
+  // Lays out the branch slots of all three levels in slots_ (n1 top slots first).
+  void PlaceSlots(CrtRandom& random, uint32_t n1, uint32_t n2, uint32_t n3);
+  // Appends a line from s to e and, recursively, its branches; returns its line index.
+  uint32_t BuildBolt(CrtRandom& random, Vec3 s, Vec3 e, uint32_t passes, float width, uint32_t first_slot,
+                     uint32_t slot_count, float fade);
   // Version 1 stored seven timing values; they become a random time line.
   void ReadTimingValues(ReadContext& ctx, int32_t version);
   void ConvertOlder(ReadContext& ctx, int32_t version);
 
   uint32_t old_timing_[7] = {};
-  size_t budget_ = 0;  // points still to make in the bolt being generated
+  size_t budget_ = 0;       // points still to make in the bolt being generated
+  size_t most_points_ = 0;  // the most points a bolt of these numbers can have
+  std::vector<BranchSlot> slots_;
+  std::vector<Vec3> displaced_, next_;  // the midpoint passes of the line being made
 };
 
 }  // namespace zv

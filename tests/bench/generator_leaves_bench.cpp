@@ -97,7 +97,7 @@ void BM_LightningFlicker(benchmark::State& state) {
   bolt.flicker.Set(40);
   Run(state, bolt, 1, [](const KL_ParticleGenerator& g) {
     uint32_t segments = 0, bolts = 0;
-    KL_LightningGN::CountBolt(static_cast<const KL_LightningGN&>(g).bolt, &segments, &bolts);
+    static_cast<const KL_LightningGN&>(g).CountBolt(&segments, &bolts);
     return static_cast<size_t>(segments + bolts);
   });
 }
@@ -112,7 +112,7 @@ void BM_LightningNewBolt(benchmark::State& state) {
   bolt.twigs.Set(6);
   for (auto _ : state) {
     bolt.GenerateBolt();
-    benchmark::DoNotOptimize(bolt.bolt.data());
+    benchmark::DoNotOptimize(bolt.points.data());
   }
 }
 BENCHMARK(BM_LightningNewBolt)->Unit(benchmark::kMicrosecond);

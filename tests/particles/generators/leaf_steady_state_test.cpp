@@ -3,6 +3,9 @@
 // program is counted while the frames run).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "document/crt_random.h"
 #include "leaf_test_support.h"
 #include "particles/core/aurora.h"
@@ -99,6 +102,43 @@ TEST(LeafSteadyState, FramesOfASteadyCountAllocateNothing) {
   walker.path_speed.Set(50);
   MemoryQuadLayers walker_layers;
   EXPECT_EQ(CountedAllocations(walker, &walker_layers), 0);
+}
+
+// Each strike makes a new bolt of another shape (new shape on: drawn from the show's numbers,
+// so which branches fork where changes); the bolt's pool and the layers keep their storage.
+TEST(LeafSteadyState, LightningStrikesAllocateNothing) {
+  CrtSrand(4);
+  KL_LightningGN bolt;
+  bolt.end.Set({300, 600, 0});
+  bolt.detail.Set(7);
+  bolt.branches.Set(6);
+  bolt.sub_branches.Set(5);
+  bolt.twigs.Set(8);
+  bolt.branch_length.Set(60);
+  bolt.jaggedness.Set(50);
+  bolt.core_width.Set(4);
+  bolt.glow_width.Set(12);
+  bolt.new_shape.Set(1);
+  MemoryQuadLayers layers;
+  bolt.PrepareRuntime(&layers);
+  float t = 0;
+  size_t fewest = SIZE_MAX, most = 0;
+  auto strikes = [&](int n) {
+    for (int strike = 0; strike < n; ++strike) {
+      for (int32_t state : {kHidden, kHidden, kFadingIn, kShown, kShown, kFadingOut}) {
+        TimeLineAt(bolt, 0.5f, state);
+        bolt.Update(t += 1.0f / 60, &layers);
+      }
+      fewest = std::min(fewest, bolt.points.size());
+      most = std::max(most, bolt.points.size());
+    }
+  };
+  strikes(2);
+  AllocationCounter counting;
+  strikes(200);
+  EXPECT_EQ(counting.Count(), 0);
+  EXPECT_LT(fewest, most);  // the strikes did make bolts of other sizes
+  EXPECT_GT(layers.QuadCount(kCoreLayer), 0u);
 }
 
 }  // namespace

@@ -25,31 +25,32 @@ KL_LightningGN Bolt(uint32_t detail) {
   return bolt;
 }
 
-size_t AllPoints(const std::vector<BoltPoint>& bolt) {
-  size_t n = bolt.size();
-  for (const BoltPoint& p : bolt) n += AllPoints(p.child);
+// Points of a line and of all the branches that fork from it.
+size_t AllPoints(const KL_LightningGN& g, std::span<const BoltPoint> line) {
+  size_t n = line.size();
+  for (const BoltPoint& p : line) n += AllPoints(g, g.BranchOf(p));
   return n;
 }
 
-size_t Branches(const std::vector<BoltPoint>& bolt) {
+size_t Branches(std::span<const BoltPoint> line) {
   size_t n = 0;
-  for (const BoltPoint& p : bolt) n += p.child.empty() ? 0 : 1;
+  for (const BoltPoint& p : line) n += p.branch == kNoBranch ? 0 : 1;
   return n;
 }
 
 TEST(Lightning, DetailZeroIsTwoPointsAndSmoothingMovesTheEnd) {
   KL_LightningGN bolt = Bolt(0);
   bolt.GenerateBolt();
-  ASSERT_EQ(bolt.bolt.size(), 2u);
-  EXPECT_EQ(bolt.bolt[0].position, (Vec3{100, 100, 0}));
-  EXPECT_NEAR(bolt.bolt[1].position.y, 100 + 0.67f * 400, 1e-3f);
+  ASSERT_EQ(bolt.MainLine().size(), 2u);
+  EXPECT_EQ(bolt.MainLine()[0].position, (Vec3{100, 100, 0}));
+  EXPECT_NEAR(bolt.MainLine()[1].position.y, 100 + 0.67f * 400, 1e-3f);
 }
 
 TEST(Lightning, EachPassDoublesTheSegmentsAndSmoothingDoublesThePoints) {
   for (uint32_t e : {1u, 3u, 5u}) {
     KL_LightningGN bolt = Bolt(e);
     bolt.GenerateBolt();
-    EXPECT_EQ(bolt.bolt.size(), size_t{2} << e) << e;  // 2^e + 1 points, then 2 x 2^e
+    EXPECT_EQ(bolt.MainLine().size(), size_t{2} << e) << e;  // 2^e + 1 points, then 2 x 2^e
   }
 }
 
@@ -62,9 +63,9 @@ TEST(Lightning, TheSameSeedGivesTheSameBoltAndTheShowsNumbersAreLeftAlone) {
   bolt.GenerateBolt();
   EXPECT_EQ(CrtRand(), expected);  // the shared generator did not move
   std::vector<Vec3> first;
-  for (const BoltPoint& p : bolt.bolt) first.push_back(p.position);
+  for (const BoltPoint& p : bolt.MainLine()) first.push_back(p.position);
   bolt.GenerateBolt();
-  for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(bolt.bolt[i].position, first[i]);
+  for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(bolt.MainLine()[i].position, first[i]);
 
   // The first displacement is the seed's: r (first draw) then the side (second).
   KL_LightningGN one = Bolt(1);
@@ -74,7 +75,7 @@ TEST(Lightning, TheSameSeedGivesTheSameBoltAndTheShowsNumbersAreLeftAlone) {
   const float side = (seeded.Next() & 1) ? -1.0f : 1.0f;
   const float mid_x = 100 + 400 * r * side;  // n = (d.y, -d.x) = (400, 0)
   // After smoothing the second point lies 0.67 of the way from the start to the midpoint.
-  EXPECT_NEAR(one.bolt[1].position.x, 100 + 0.67f * (mid_x - 100), 1e-3f);
+  EXPECT_NEAR(one.MainLine()[1].position.x, 100 + 0.67f * (mid_x - 100), 1e-3f);
 }
 
 TEST(Lightning, ANewShapeEachTimeDrawsFromTheShow) {
@@ -82,9 +83,9 @@ TEST(Lightning, ANewShapeEachTimeDrawsFromTheShow) {
   bolt.new_shape.Set(1);
   CrtSrand(5);
   bolt.GenerateBolt();
-  const Vec3 a = bolt.bolt[3].position;
+  const Vec3 a = bolt.MainLine()[3].position;
   bolt.GenerateBolt();
-  EXPECT_NE(bolt.bolt[3].position, a);
+  EXPECT_NE(bolt.MainLine()[3].position, a);
 }
 
 TEST(Lightning, BranchSlots) {
@@ -100,12 +101,12 @@ TEST(Lightning, BranchSlots) {
     bolt.sub_branches.Set(c.n2);
     bolt.twigs.Set(c.n3);
     bolt.GenerateBolt();
-    EXPECT_EQ(Branches(bolt.bolt) > 0, c.branches) << c.n1 << c.n2 << c.n3;
-    EXPECT_LE(Branches(bolt.bolt), c.n1);  // two slots on one point make one branch
+    EXPECT_EQ(Branches(bolt.MainLine()) > 0, c.branches) << c.n1 << c.n2 << c.n3;
+    EXPECT_LE(Branches(bolt.MainLine()), c.n1);  // two slots on one point make one branch
     size_t second = 0;
-    for (const BoltPoint& p : bolt.bolt) {
-      second += Branches(p.child);
-      if (!p.child.empty()) EXPECT_EQ(p.child.size(), size_t{2} << 4);  // one pass fewer
+    for (const BoltPoint& p : bolt.MainLine()) {
+      second += Branches(bolt.BranchOf(p));
+      if (p.branch != kNoBranch) EXPECT_EQ(bolt.BranchOf(p).size(), size_t{2} << 4);  // one pass fewer
     }
     EXPECT_EQ(second > 0, c.sub_branches) << c.n1 << c.n2 << c.n3;
   }
@@ -119,10 +120,11 @@ TEST(Lightning, BranchAngle) {
     bolt.branches.Set(4);
     bolt.branch_angle.Set(c.value);
     bolt.GenerateBolt();
-    ASSERT_GT(Branches(bolt.bolt), 0u);
-    for (const BoltPoint& p : bolt.bolt) {
-      if (p.child.empty()) continue;
-      const Vec3 d = UnitOr0(p.child.back().position - p.child.front().position);
+    ASSERT_GT(Branches(bolt.MainLine()), 0u);
+    for (const BoltPoint& p : bolt.MainLine()) {
+      if (p.branch == kNoBranch) continue;
+      const std::span<const BoltPoint> branch = bolt.BranchOf(p);
+      const Vec3 d = UnitOr0(branch.back().position - branch.front().position);
       if (c.across) {
         EXPECT_NEAR(d.y, 0.0f, 1e-4f);  // perpendicular to the bolt (which runs along y)
       } else {
@@ -137,13 +139,13 @@ TEST(Lightning, WidthsRiseFromTheStartAndFadesRunAlongTheBolt) {
   KL_LightningGN bolt = Bolt(2);
   bolt.start_width.Set(60);  // s0 = 0.4
   bolt.GenerateBolt();
-  const size_t n = bolt.bolt.size();
+  const size_t n = bolt.MainLine().size();
   ASSERT_EQ(n, 8u);
-  EXPECT_FLOAT_EQ(bolt.bolt[0].width, 0.4f);
-  EXPECT_FLOAT_EQ(bolt.bolt[1].width, 0.4f + 0.6f / 8);
-  EXPECT_FLOAT_EQ(bolt.bolt[0].fade, 0.0f);
-  EXPECT_FLOAT_EQ(bolt.bolt[n - 1].fade, 1.0f);
-  EXPECT_FLOAT_EQ(bolt.bolt[4].fade, 4.0f / 7);
+  EXPECT_FLOAT_EQ(bolt.MainLine()[0].width, 0.4f);
+  EXPECT_FLOAT_EQ(bolt.MainLine()[1].width, 0.4f + 0.6f / 8);
+  EXPECT_FLOAT_EQ(bolt.MainLine()[0].fade, 0.0f);
+  EXPECT_FLOAT_EQ(bolt.MainLine()[n - 1].fade, 1.0f);
+  EXPECT_FLOAT_EQ(bolt.MainLine()[4].fade, 4.0f / 7);
 }
 
 TEST(Lightning, BrightnessByState) {
@@ -178,15 +180,15 @@ TEST(Lightning, LowDetailWithBranchesStaysBounded) {
     bolt.sub_branches.Set(3);
     bolt.twigs.Set(3);
     bolt.GenerateBolt();  // a branch of a branch of detail 0 has detail 0 too
-    EXPECT_LE(AllPoints(bolt.bolt), 2u * (1u + 3u + 3u + 3u) << e) << e;
+    EXPECT_LE(AllPoints(bolt, bolt.MainLine()), 2u * (1u + 3u + 3u + 3u) << e) << e;
   }
   KL_LightningGN huge = Bolt(0xFFFFFFFFu);
   huge.branches.Set(0xFFFFFFFFu);
   huge.sub_branches.Set(0xFFFFFFFFu);
   huge.twigs.Set(0xFFFFFFFFu);
   huge.GenerateBolt();
-  EXPECT_EQ(huge.bolt.size(), size_t{2} << KL_LightningGN::kMaxDetail);
-  EXPECT_LE(AllPoints(huge.bolt), KL_LightningGN::kMaxPoints);
+  EXPECT_EQ(huge.MainLine().size(), size_t{2} << KL_LightningGN::kMaxDetail);
+  EXPECT_LE(AllPoints(huge, huge.MainLine()), KL_LightningGN::kMaxPoints);
 }
 
 TEST(Lightning, QuadsFollowEveryLineAndJoin) {
@@ -195,7 +197,7 @@ TEST(Lightning, QuadsFollowEveryLineAndJoin) {
   MemoryQuadLayers layers;
   bolt.PrepareRuntime(&layers);
   bolt.Update(0.1f, &layers);
-  const uint32_t n = static_cast<uint32_t>(bolt.bolt.size() - 1);
+  const uint32_t n = static_cast<uint32_t>(bolt.MainLine().size() - 1);
   ASSERT_EQ(layers.QuadCount(kCoreLayer), n + 2);  // a start and an end quad
   ASSERT_EQ(layers.QuadCount(kGlowLayer), n);
   ASSERT_EQ(layers.QuadCount(kEndsLayer), 2u);
@@ -208,8 +210,8 @@ TEST(Lightning, QuadsFollowEveryLineAndJoin) {
   float u = 0;
   for (uint32_t k = 1; k <= n; ++k) {
     EXPECT_NEAR(core[k][0].u, u, 1e-4f);
-    const float length = (bolt.bolt[k].position - bolt.bolt[k - 1].position).Length();
-    u += length / 4 * bolt.bolt[k].width;
+    const float length = (bolt.MainLine()[k].position - bolt.MainLine()[k - 1].position).Length();
+    u += length / 4 * bolt.MainLine()[k].width;
   }
   EXPECT_EQ(core[0][0].v, 0.0f);  // the start quad's own coordinates
   EXPECT_EQ(core[n + 1][0].v, 1.0f);
@@ -237,15 +239,15 @@ TEST(Lightning, ANewBoltEachTimeTheTimeLineShowsAgain) {
   bolt.PrepareRuntime(&layers);
   TimeLineAt(bolt, 1.0f, kShown);
   bolt.Update(0.1f, &layers);
-  const Vec3 shown = bolt.bolt[5].position;
+  const Vec3 shown = bolt.MainLine()[5].position;
   bolt.Update(0.2f, &layers);
-  EXPECT_EQ(bolt.bolt[5].position, shown);  // one bolt per visible phase
+  EXPECT_EQ(bolt.MainLine()[5].position, shown);  // one bolt per visible phase
   TimeLineAt(bolt, 0.0f, kHidden);
   bolt.Update(0.3f, &layers);
   EXPECT_EQ(bolt.generated, 0);
   TimeLineAt(bolt, 0.1f, kFadingIn);
   bolt.Update(0.4f, &layers);
-  EXPECT_NE(bolt.bolt[5].position, shown);
+  EXPECT_NE(bolt.MainLine()[5].position, shown);
   EXPECT_FLOAT_EQ(bolt.last_time, 0.4f);
 }
 
