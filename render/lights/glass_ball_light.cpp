@@ -211,7 +211,12 @@ void KL_GlassBallLight::FitBackground() {
   fitted_[3] = H;
   const bool image = light().ImageBackground() && backgroundImage_.texture && backgroundImage_.width > 0;
   if (image && W > 0 && H > 0) {
-    const ScreenQuad q = FitQuad(backgroundImage_, W, H);
+    // The backdrop takes the picture position the slide's picture takes: fitted with black
+    // bars, or covering the whole view (filled or stretched), since no bars are drawn then
+    // and whatever was on the screen would show beside it.
+    const ScreenQuad q = effectiveMode_ == kViewFill      ? FillQuad(backgroundImage_.aspect, W, H)
+                         : effectiveMode_ == kViewStretch ? ScreenQuad::FromRect(0, 0, W, H)
+                                                          : FitQuad(backgroundImage_, W, H);
     fitted_[0] = q.c[0].x;
     fitted_[1] = q.c[1].y;
     fitted_[2] = RectWidth(q);

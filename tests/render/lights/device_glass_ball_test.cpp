@@ -91,6 +91,35 @@ TEST_F(GlassBallDevice, AnImageBackgroundIsFittedWithBarsAndLinesUpRoundTheBall)
   EXPECT_TRUE(IsPictureColour(image.Rgb(58, 48)));
 }
 
+// Filled or stretched, the image covers the whole view (nothing left from an earlier frame
+// shows above or below it), and still lines up round the ball, which keeps its size in the
+// image. The square image is 128 pixels wide either way: its red grows by 4 every two
+// pixels.
+TEST_F(GlassBallDevice, AFilledOrStretchedImageBackgroundCoversTheWholeView) {
+  for (const int mode : {2, 0}) {
+    SCOPED_TRACE(mode);
+    auto light = Light(0, true);
+    Start(*light, mode);
+    EXPECT_EQ(light->effectiveViewMode(), mode);
+    light->FrameMove(0.1f);
+    ASSERT_EQ(dev()->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(255, 0, 255), 1.0f, 0), D3D_OK);
+    const PixelImage image = Frame(*light, 0.1f);
+    int stale = 0;
+    for (UINT y = 0; y < kH; ++y)
+      for (UINT x = 0; x < kW; ++x) stale += image.Rgb(x, y) == 0xFF00FFu ? 1 : 0;
+    EXPECT_EQ(stale, 0);
+    auto expected = [](UINT x) { return uint32_t(std::min(252.0f, std::floor((float(x) + 0.5f) / 2) * 4)); };
+    test::KeepFrame(image, "glass_ball_mode_" + std::to_string(mode));
+    // The view's corners lie outside the ball's circle, where the mask shows the background.
+    for (auto [x, y] : {std::pair{2u, 1u}, {125u, 1u}, {2u, 94u}, {125u, 94u}, {8u, 4u}}) {
+      const uint32_t rgb = image.Rgb(x, y);
+      EXPECT_NEAR(int((rgb >> 16) & 0xFF), int(expected(x)), 14) << x << "," << y;
+      EXPECT_EQ(rgb & 0xFF, 0x40u) << x << "," << y;
+    }
+    EXPECT_TRUE(IsPictureColour(image.Rgb(58, 48)));
+  }
+}
+
 TEST_F(GlassBallDevice, TheSceneSwingsInsideTheBallAndTheBackgroundStays) {
   auto light = Light(3);
   Start(*light);
