@@ -37,12 +37,19 @@ def value_noise(n, cells, seed):
 
 def flame(n):
     ys, xs = grid(n)
-    # Narrow at the top, round at the bottom.
-    width = 0.35 + 0.3 * (ys + 1) / 2
-    r = np.sqrt((xs / width) ** 2 + ((ys - 0.15) / 0.8) ** 2)
-    alpha = np.clip(1 - r, 0, 1) ** 1.6
-    heat = np.clip(1 - r * 1.4, 0, 1)
-    rgb = np.stack([np.ones_like(r), 0.75 + 0.25 * heat, 0.45 + 0.55 * heat ** 2], -1)
+    # A tongue of flame: a round foot low in the square, a belly, sides drawn in to a
+    # pointed tip near the top, and a lick to one side that grows towards the tip.
+    tip, foot = -0.95, 0.6
+    t = np.clip((ys - tip) / (foot - tip), 0, 1)           # 0 at the tip, 1 at the foot
+    centre = 0.22 * np.sin((1 - t) * 3.0) * (1 - t) ** 0.8
+    half = 0.5 * t ** 0.9 * (1 - 0.3 * t ** 3) + 0.02
+    edge = np.abs(xs - centre) / half
+    below = np.clip(ys - foot, 0, None) / 0.3              # the foot rounds off under it
+    r = np.sqrt(edge ** 2 + below ** 2)
+    alpha = np.clip(1 - r, 0, 1) ** 1.3 * np.clip(t * 3, 0, 1)
+    # Hottest low in the middle of the tongue.
+    heat = np.clip(1 - r * 1.5, 0, 1) * np.clip(t * 1.4, 0, 1)
+    rgb = np.stack([np.ones_like(r), 0.7 + 0.3 * heat, 0.35 + 0.65 * heat ** 2], -1)
     return rgb, alpha
 
 
