@@ -84,8 +84,9 @@ def paint(w, h):
     haze = fbm2d(rng, h // 4, w // 4, octaves=5, base=3, stretch=(3.0, 0.7))
     haze = np.asarray(Image.fromarray((haze * 255).astype(np.uint8)).resize((w, h), Image.BILINEAR), float) / 255
     img = over(img, (60, 44, 70), np.clip((haze - 0.45) * 1.6, 0, 1) * np.clip((ys - 0.30) / 0.3, 0, 1) * 0.6)
-    # The moon, high on the left.
-    moon = np.sqrt((xs * w - w * 0.14) ** 2 + (ys * h - h * 0.17) ** 2)
+    # The moon, high on the left, but far enough in that a 5:4 screen, which cuts the
+    # picture's sides, still shows it and the beams it throws.
+    moon = np.sqrt((xs * w - w * 0.22) ** 2 + (ys * h - h * 0.17) ** 2)
     img = over(img, (120, 120, 150), np.clip(np.exp(-moon / 90) * 0.5, 0, 1))
     img = over(img, (236, 232, 214), np.clip((34 - moon) / 2, 0, 1))
 
