@@ -75,9 +75,11 @@ def flash(rng):
     for d, width in bolt(128, 0, 250, 0.0, 0):
         core = np.maximum(core, smoothstep(width + 1.0, width - 0.5, d))
     glow = blur(core, 6) * 1.6 + blur(core, 18) * 1.2
-    # The glow fades out before the sides and the bottom: no edge of the quad shows.
+    # The glow fades out before the sides and the bottom: no edge of the quad shows. The
+    # bolt comes out of the cloud at the top: there the whole flash fades in, or its glow
+    # would end in a straight cut along the quad's top edge.
     edges = smoothstep(0, 40, np.minimum(np.minimum(xs, w - xs), h - ys))
-    alpha = np.clip(core + glow * edges, 0, 1)
+    alpha = np.clip(core + glow * edges, 0, 1) * smoothstep(0, 48, ys)
     tint = np.clip(core[..., None] + (1 - core[..., None]) * np.array([0.7, 0.8, 1.0]), 0, 1)
     return tint, alpha
 
