@@ -11,6 +11,12 @@ float TimeLineValue(const MRV_RenderObjData& data) {
   return line ? line->GetValue() : 1.0f;
 }
 
+void ColorOf(uint32_t c, float out[3]) {
+  out[0] = static_cast<float>(c & 0xFFu) / 255.0f;
+  out[1] = static_cast<float>((c >> 8) & 0xFFu) / 255.0f;
+  out[2] = static_cast<float>((c >> 16) & 0xFFu) / 255.0f;
+}
+
 KL_FX_Constructor::KL_FX_Constructor() { mask_key.guid = NewGuid(); }
 
 // Every parameter copied by value (scaled views recomputed by their copy constructors); the

@@ -38,6 +38,15 @@ inline constexpr char16_t kCommonResourceModule[] = u"common_res.dll";
 // The current value of the description's time line (1 without one).
 float TimeLineValue(const MRV_RenderObjData& data);
 
+// (R, G, B) / 255 of a COLORREF (red in the low byte).
+void ColorOf(uint32_t colorref, float out[3]);
+
+// A stored motion mode moved up by `by` as older records are converted: values at the top
+// of the range wrap as 32-bit arithmetic does instead of overflowing.
+inline int32_t ModeMovedUp(int32_t mode, int32_t by) {
+  return static_cast<int32_t>(static_cast<uint32_t>(mode) + static_cast<uint32_t>(by));
+}
+
 // The sizes an effect is placed against: the picture as the current picture view holds it,
 // and as the screen viewport publishes it for the fitted picture. Zero where there is none.
 struct FxPlacement {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "effects/brush_obj.h"
+#include "effects/core/cloud.h"
 #include "effects/effect_runtime.h"
 #include "effects/core/fx_bases.h"
 #include "render/engine_context.h"
@@ -139,6 +140,37 @@ TEST_F(FxPlacementDeviceTest, AResetInTheMiddleKeepsThePlacementOfTheCurrentView
   Frame();
   ExpectLine(clone->Lt(), {1, 0, -0.125f}, "Lt after the reset");
   ExpectLine(clone->Ln(), {0, 1, -0.75f}, "Ln after the reset");
+}
+
+// The cloud's grid spans its image once over the covered area, whatever the picture; the
+// mask is found through the covered area's place in the published picture.
+TEST_F(FxPlacementDeviceTest, TheCloudsGridSpansItsCoveredArea) {
+  KL_CloudFX description;
+  description.covered.SetCentered(32, 16, {24, 40, 0});  // (8, 32) to (40, 48)
+  InstallEffectRuntime();
+  auto* object = static_cast<KL_BrushObj*>(description.CreateRuntimeObject());
+  objects_.emplace_back(object);
+  const CoveredGrid& grid = object->grid();
+  ASSERT_EQ(grid.cells(), 2u);
+  ASSERT_TRUE(grid.vertexBuffer);
+  void* data = nullptr;
+  ASSERT_EQ(grid.vertexBuffer->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
+  const auto* v = static_cast<const PictureVertex*>(data);
+  const PictureVertex first = v[0], middle = v[4], last = v[8];
+  grid.vertexBuffer->Unlock();
+  EXPECT_EQ(first.x, 8.0f);
+  EXPECT_EQ(first.y, 32.0f);
+  EXPECT_EQ(first.u, 0.0f);
+  EXPECT_EQ(first.v, 0.0f);
+  EXPECT_EQ(middle.u, 0.5f);
+  EXPECT_EQ(middle.v, 0.5f);
+  EXPECT_EQ(last.x, 40.0f);
+  EXPECT_EQ(last.u, 1.0f);
+  EXPECT_EQ(last.v, 1.0f);
+  const auto* clone = static_cast<const KL_CloudFX*>(object->effectObject());
+  EXPECT_FLOAT_EQ(clone->MaskTextureShift()[0], 0.5f);   // 32 of 64 pixels wide
+  EXPECT_FLOAT_EQ(clone->MaskTextureShift()[1], 0.125f);  // from 8
+  EXPECT_FLOAT_EQ(clone->MaskTextureShift()[3], 0.5f);    // from 32 of 64 down
 }
 
 }  // namespace

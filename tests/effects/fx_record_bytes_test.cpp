@@ -110,7 +110,7 @@ TEST(RecordFields, EveryEffectClassNamesItsFieldsOnceAndTakesItsOwnTextBack) {
       if (f.text) blank->SetField(f.name, *blank->FieldText(f.name));
     EXPECT_EQ(Written(*blank), before) << "setting every field to its own text changed the record";
   }
-  EXPECT_GE(brushes, 10) << "the move, the waterfall and the brushes of fire to coloured light";
+  EXPECT_GE(brushes, 21) << "the move, the waterfall, the brushes of fire to coloured light, and expand to cloud";
 }
 
 TEST(RecordFields, TheComposerSetsAWaterfallByName) {

@@ -505,6 +505,25 @@ TEST(SceneDescription, ALightTakesOverTheSlidesRendererKeepingPictureAndCameraAn
   EXPECT_EQ(document.slides[0]->renderer->FieldText("ball_size"), "80");
 }
 
+TEST(SceneDescription, AManualTimeLineRisesHoldsAndFallsOverItsLoop) {
+  const Files files = PictureFiles();
+  SceneComposer c({}, files.Reader());
+  ASSERT_TRUE(c.AddText("a.scene", std::string(kPicture) +
+                                       "slide\npicture picture.png\nobject KL_MoveFX\ntimeline manual 10 0.5 3.5 7.5 9.5\n"))
+      << c.Error();
+  auto* move = dynamic_cast<KL_MoveFX*>(c.Slides()[0]->objectDescriptions[0].get());
+  ASSERT_NE(move, nullptr);
+  EXPECT_EQ(move->timing.Kind(), kManual);
+  auto* line = dynamic_cast<MRV_ManualTimeLine*>(move->timing.TimeLine());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->loop_length.Get(), 1000u);
+  ASSERT_EQ(line->intervals.Size(), 1u);
+  EXPECT_EQ(line->intervals.First(), (TimeInterval{0.5f, 9.5f, 3.5f, 7.5f}));
+  // Half way up the rise, reached in frame-sized steps.
+  for (int i = 0; i <= 20; ++i) line->Update(0.1f * float(i));
+  EXPECT_NEAR(line->GetValue(), 0.5f, 1e-5f);
+}
+
 struct Fault {
   const char* description;
   const char* message;  // the start of the error, after "scene.scene:"
@@ -548,6 +567,11 @@ const Fault kFaults[] = {
     {"mask nonsense m.dds /m/sprite.png\n", "4: 'nonsense' is no braced GUID"},
     {"object KL_Bling\neffect = embed(picture.png)\n", "5: KL_Bling has no file record field 'effect'"},
     {"object KL_3D_in_2D_array_Constructor\nmesh_file = embed(none.x)\n", "5: no image, file or mask 'none.x' is declared"},
+    {"timeline manual 10 0 1 2 3\n", "4: timeline outside a scene object"},
+    {"object KL_MoveFX\ntimeline sometimes 1\n", "5: timeline takes 'random' and its spans, or 'manual' and its times"},
+    {"object KL_MoveFX\ntimeline manual 1\n", "5: timeline takes manual LOOP START FADED-IN FADING-OUT END"},
+    {"object KL_MoveFX\ntimeline manual 10 3 2 4 5\n", "5: the interval's times run 0 <= START"},
+    {"object KL_MoveFX\ntimeline manual 0 0 0 0 0\n", "5: a loop lasts more than 0"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, SceneDescriptionFault, testing::ValuesIn(kFaults));
 

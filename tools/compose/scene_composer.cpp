@@ -222,8 +222,8 @@ void SceneComposer::Execute(const Statement& s) {
   if (word == "object") return StartObject(s, false);
   if (word == "sound") return StartObject(s, true);
   if (word == "area") return SetArea(s);
-  if (word == "scatter") return Scatter(s);
   if (word == "timeline") return SetTimeLine(s);
+  if (word == "scatter") return Scatter(s);
   s.Fail("unknown statement '" + word + "'");
 }
 
@@ -538,7 +538,9 @@ void SceneComposer::SetArea(const Statement& s) {
 void SceneComposer::SetTimeLine(const Statement& s) {
   CurrentSummaryObject(s, "timeline");
   // timeline random [hidden MIN MAX] [shown MIN MAX] [fade-in S] [fade-out S], in seconds.
-  if (s.words.size() < 2 || s.words[1] != "random") s.Fail("timeline takes 'random' and its spans");
+  if (s.words.size() >= 2 && s.words[1] == "manual") return SetManualTimeLine(s);
+  if (s.words.size() < 2 || s.words[1] != "random")
+    s.Fail("timeline takes 'random' and its spans, or 'manual' and its times");
   auto* line = static_cast<MRV_RandomTimeLine*>(CreateTimingByName(MRV_RandomTimeLine::kTag));
   if (!line) s.Fail("no random time line is registered");
   KL_SafePtr<MRV_Timing> held(line);
@@ -565,6 +567,24 @@ void SceneComposer::SetTimeLine(const Statement& s) {
   auto& timing = static_cast<KL_ABObj_Constructor*>(object_)->timing;
   timing.SetTiming(held);
   timing.Assign(kRandom);
+}
+
+void SceneComposer::SetManualTimeLine(const Statement& s) {
+  // timeline manual LOOP START FADED-IN FADING-OUT END, in seconds.
+  if (s.words.size() != 7 || s.words[1] != "manual")
+    s.Fail("timeline takes manual LOOP START FADED-IN FADING-OUT END (seconds)");
+  const float loop = s.Number(2, "loop"), start = s.Number(3, "start"), in = s.Number(4, "faded-in");
+  const float out = s.Number(5, "fading-out"), end = s.Number(6, "end");
+  if (!(loop > 0 && loop <= 42949672.0f)) s.Fail("a loop lasts more than 0 and at most 42949672 seconds");
+  if (!(start <= in && in <= out && out <= end && end <= loop && start >= 0))
+    s.Fail("the interval's times run 0 <= START <= FADED-IN <= FADING-OUT <= END <= LOOP");
+  auto& timing = static_cast<KL_ABObj_Constructor*>(object_)->timing;
+  timing.SetKind(kManual);
+  auto* manual = dynamic_cast<MRV_ManualTimeLine*>(timing.TimeLine());
+  if (!manual) s.Fail("the object's timing makes no manual time line");
+  manual->loop_length.Set(static_cast<uint32_t>(std::lround(loop * 100.0f)));
+  manual->intervals.Clear();
+  manual->intervals.Insert({start, end, in, out});
 }
 
 void SceneComposer::Scatter(const Statement& s) {

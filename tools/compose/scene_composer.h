@@ -40,6 +40,10 @@
 //                                  (defaults 1 1, 1 1, 0.5, 0.5)
 //     area RECT                    where the object changes the picture (for tests; by
 //                                  default the rectangles its values and scatters name)
+//     timeline manual LOOP START FADED-IN FADING-OUT END
+//                                  the object follows a manual time line: over a loop of
+//                                  LOOP seconds its value rises from 0 at START to 1 at
+//                                  FADED-IN, holds, and falls back to 0 from FADING-OUT to END
 //     scatter COUNT over RECT [seed N] [fade F] [CHANNEL [along] MIN MAX ...]
 //                                  sprays COUNT points over RECT (objects with sprayed
 //                                  points): x uniform, y = top + u^F * height (F > 1 thins
@@ -154,8 +158,9 @@ class SceneComposer {
   void StartObject(const Statement& s, bool sound);
   void SetObjectField(const Statement& s, const std::string& field, const std::string& value);
   void SetArea(const Statement& s);
-  void Scatter(const Statement& s);
   void SetTimeLine(const Statement& s);
+  void SetManualTimeLine(const Statement& s);
+  void Scatter(const Statement& s);
 
   StoredSlide& CurrentSlide(const Statement& s, const char* what);
   SlideSummary::Object& CurrentSummaryObject(const Statement& s, const char* what);
