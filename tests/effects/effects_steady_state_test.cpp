@@ -41,6 +41,7 @@ class QuietTarget final : public DrawTarget {
   void DrawLayer(size_t, bool, uint32_t, uint32_t) override { ++calls; }
   void BeginTarget(uint32_t) override { ++calls; }
   void EndTarget() override { ++calls; }
+  void FlipTarget(uint32_t) override { ++calls; }
   long calls = 0;
 };
 
