@@ -565,6 +565,9 @@ const Fault kFaults[] = {
     {"frames x.png 0 /m/sprite.png\n", "4: a frame shows for more than 0 seconds"},
     {"mask {12345678-9ABC-DEF0-0102-030405060708} m.dds over sky feather -1\n", "4: feather cannot be negative"},
     {"mask nonsense m.dds /m/sprite.png\n", "4: 'nonsense' is no braced GUID"},
+    {"mask {12345678-9ABC-DEF0-0102-030405060708} a.dds over sky\n"
+     "mask {12345678-9abc-def0-0102-030405060708} b.dds over sky\n",
+     "5: the GUID {12345678-9abc-def0-0102-030405060708} is already the mask 'a.dds' at scene.scene:4"},
     {"object KL_Bling\neffect = embed(picture.png)\n", "5: KL_Bling has no file record field 'effect'"},
     {"object KL_3D_in_2D_array_Constructor\nmesh_file = embed(none.x)\n", "5: no image, file or mask 'none.x' is declared"},
     {"timeline manual 10 0 1 2 3\n", "4: timeline outside a scene object"},

@@ -325,6 +325,11 @@ void SceneComposer::DeclareMask(const Statement& s) {
       s.Fail("'" + name + "' is declared otherwise at " + b.where);
     return;
   }
+  // The player finds a mask by its GUID alone: a second mask under the same GUID would be
+  // drawn wherever either is named.
+  for (const auto& [other, declared] : declared_)
+    if (declared->kind == Declared::kMask && declared->guid == d->guid)
+      s.Fail("the GUID " + s.words[1] + " is already the mask '" + other + "' at " + declared->where);
   if (bytes.empty()) bytes = ReadBytes(s, d->path);
   DocResRecord::GuidFile file{d->guid, u"", true, FileBytes(Widen(name))};
   file.file.SetBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
