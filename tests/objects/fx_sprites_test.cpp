@@ -383,6 +383,22 @@ INSTANTIATE_TEST_SUITE_P(Values, ExplosionGrowth,
                            return std::string("Tenths").append(std::to_string(static_cast<int>(info.param.value * 10)));
                          });
 
+// A fade-in that no frame saw past its start (no fade-in time, or one long frame) still
+// shows the fireball burning at full strength once it is shown, and while it fades out.
+TEST(Explosion, ShownAfterAFadeInCutShortBurnsAtFullStrength) {
+  for (const int32_t after : {kShown, kFadingOut}) {
+    ExplosionRun run;
+    run.Frame(0.1f, kHidden, 0);
+    run.Frame(0.2f, kFadingIn, 0);
+    const SpriteParticle& s = (*run.sprites)[0];
+    ASSERT_EQ(s.colour >> 24, 0u);
+    run.Frame(3.0f, after, after == kShown ? 1.0f : 0.8f);
+    EXPECT_FLOAT_EQ(s.alpha_factor, 1.0f) << after;
+    EXPECT_EQ(s.colour >> 24, 255u) << after;
+    EXPECT_GT(s.half_width, 0.0f) << after;
+  }
+}
+
 TEST(Explosion, SameSeedSameOffsetSeries) {
   KL_ExplosionConstructor a, b;
   a.seed.Set(1234);

@@ -66,6 +66,12 @@ void KL_ExplosionConstructor::UpdateParticle(SpriteParticle& s) {
     s.alpha_factor = std::fmin(value * 5, 1.0f);
     Pack(s);
     grow = value * 3 * 0.25f + 0.25f;
+  } else if (state != kHidden && s.alpha_factor < 1.0f) {
+    // Burning at full strength whatever the fade-in left: a fade-in of no length, or one
+    // a long frame stepped over before its value reached 0.2, would otherwise leave the
+    // fireball transparent for all of its shown and fading-out time.
+    s.alpha_factor = 1.0f;
+    Pack(s);
   }
   const float half = state == kHidden ? 0.0f : static_cast<float>(size.Get() / 2) * grow;
   s.half_width = s.half_height = half;
