@@ -20,8 +20,10 @@ struct OffscreenTargets {
 
   IDirect3DDevice9* device = nullptr;  // whose textures the pair holds
   RenderTargetPair pair;
-  // The back-buffer size the pair was made for (0 x 0: not made since the last release).
+  // The back-buffer size the pair was made for (0 x 0: not made since the last release),
+  // and the multiple of it that was asked for.
   uint32_t madeForWidth = 0, madeForHeight = 0;
+  uint32_t madeForMultiple = 0;
 };
 
 }  // namespace zv

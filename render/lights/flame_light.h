@@ -40,6 +40,12 @@ class KL_FlameLight final : public KL_2D_Light {
   void FrameMove(float time) override;
   bool CollectCoveredRect(std::vector<CoveredRect>* list) const override;
   bool NeedsOffscreenPass() const override { return light().distortion_on.Get() == 1; }
+  // With the shimmer the whole frame goes through the light's last pass, which reads the
+  // scene at the screen's size: a pair at a multiple of it would cost more filling on every
+  // frame and look no sharper.
+  uint32_t OffscreenMultiple() const override {
+    return NeedsOffscreenPass() ? 1 : KL_2D_Light::OffscreenMultiple();
+  }
   void ReloadPicture() override;
 
   const Record& light() const { return static_cast<const Record&>(record()); }

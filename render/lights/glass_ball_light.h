@@ -36,6 +36,10 @@ class KL_GlassBallLight final : public KL_2D_Light {
   void SetViewMode(int mode) override;
   bool CollectCoveredRect(std::vector<CoveredRect>* list) const override;
   bool NeedsOffscreenPass() const override { return true; }
+  // The whole frame is drawn off-screen for the ball, which shows it smaller than the
+  // screen: a pair at a multiple of the screen would cost more filling on every frame and
+  // look no sharper.
+  uint32_t OffscreenMultiple() const override { return 1; }
 
   const glass_ball::BallFit& fit() const { return fit_; }
   const glass_ball::BallScale& ballScale() const { return scale_; }

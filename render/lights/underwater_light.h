@@ -25,6 +25,10 @@ class FakeUndervater final : public KL_2D_Light {
   void FrameMove(float time) override;
   bool CollectCoveredRect(std::vector<CoveredRect>* list) const override;
   bool NeedsOffscreenPass() const override { return true; }
+  // The whole frame goes through the water's pass, which reads the scene at the screen's
+  // size: a pair at a multiple of it would cost more filling on every frame and look no
+  // sharper.
+  uint32_t OffscreenMultiple() const override { return 1; }
 
   const Record& light() const { return static_cast<const Record&>(record()); }
   ID3DXEffect* waterEffect() const { return water_.effect.Get(); }

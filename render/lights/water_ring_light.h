@@ -37,6 +37,12 @@ class KL_WaterRingLight final : public KL_2D_Light {
   void DrawBlendBatch(const TexturedQuad* part) override;
   bool CollectCoveredRect(std::vector<CoveredRect>* list) const override;
   bool NeedsOffscreenPass() const override { return light().WholeScene(); }
+  // Over the whole scene the frame goes through the surface, which reads the scene at the
+  // screen's size: a pair at a multiple of it would cost more filling on every frame and
+  // look no sharper.
+  uint32_t OffscreenMultiple() const override {
+    return NeedsOffscreenPass() ? 1 : KL_2D_Light::OffscreenMultiple();
+  }
 
   const water_rings::RippleField& field() const { return field_; }
   bool hasBuffers() const { return vertices_ && indices_; }

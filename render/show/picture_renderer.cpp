@@ -1,5 +1,7 @@
 #include "render/show/picture_renderer.h"
 
+#include <algorithm>
+
 #include "render/d3d_helpers.h"
 #include "render/engine_context.h"
 #include "render/mesh_instance.h"
@@ -188,24 +190,31 @@ void KL_2D_Light::CreateRenderTargets() {
   if (!targets_ || targets_->device != e.device) targets_ = OffscreenTargets::For(e.device);
   if (!targets_) return;
   OffscreenTargets& t = *targets_;
-  // The slide before this one left the pair made: a slide change keeps it.
-  if (t.pair.current() && t.madeForWidth == e.backBufferWidth && t.madeForHeight == e.backBufferHeight) return;
-  t.madeForWidth = t.madeForHeight = 0;
+  const uint32_t multiple = std::max(OffscreenMultiple(), 1u);
+  // The slide before this one left the pair made: a slide change keeps it, unless this
+  // renderer asks for another multiple.
+  if (t.pair.current() && t.madeForWidth == e.backBufferWidth && t.madeForHeight == e.backBufferHeight &&
+      t.madeForMultiple == multiple)
+    return;
+  t.madeForWidth = t.madeForHeight = t.madeForMultiple = 0;
   // The largest multiple of the back buffer the device can make, for sharper reads.
-  for (uint32_t m = e.offscreenMultiple; m >= 1; --m) {
+  for (uint32_t m = multiple; m >= 1; --m) {
     if (t.pair.Create(m * e.backBufferWidth, m * e.backBufferHeight)) {
       t.madeForWidth = e.backBufferWidth;
       t.madeForHeight = e.backBufferHeight;
+      t.madeForMultiple = multiple;
       return;
     }
   }
 }
 
+uint32_t KL_2D_Light::OffscreenMultiple() const { return Engine().offscreenMultiple; }
+
 // The pair is the device's: a reset needs it released whichever slide lets it go first.
 void KL_2D_Light::InvalidateDeviceObjects() {
   if (targets_) {
     targets_->pair.ReleaseTextures();
-    targets_->madeForWidth = targets_->madeForHeight = 0;
+    targets_->madeForWidth = targets_->madeForHeight = targets_->madeForMultiple = 0;
   }
   background_.Reset();
 }

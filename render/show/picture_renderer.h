@@ -95,6 +95,9 @@ class KL_2D_Light : public KL_ABRender {
   virtual bool SetCameraEnabled(bool enabled);
   bool IsCameraEnabled() const { return record_->camera.IsEnabled(); }
   virtual bool NeedsOffscreenPass() const { return false; }
+  // The multiple of the back buffer the off-screen pair is made at (then smaller ones down
+  // to 1 when the device cannot): the engine's, so that objects read a sharper scene.
+  virtual uint32_t OffscreenMultiple() const;
 
   // The off-screen pass: objects that read the scene drawn so far draw from one texture of
   // the pair into the other. Without a pair (no size could be created) the pass is skipped

@@ -52,6 +52,13 @@ bool IsPictureColour(uint32_t rgb) {
   return g < 60 && (r > 150 || b > 150);
 }
 
+// The picture's red, its blue, or the blend of the two where they meet (in the middle and
+// where the scrolled scene wraps round): no hole to the gradient or to black.
+bool IsPictureOrSeam(uint32_t rgb) {
+  const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  return g < 60 && r + b > 200;
+}
+
 TEST_F(GlassBallDevice, TheBallShowsThePictureAndTheGradientLiesRoundIt) {
   auto light = Light(0);
   Start(*light);
@@ -149,7 +156,8 @@ TEST_F(GlassBallDevice, TheSceneScrollsRoundInsideTheBall) {
     for (UINT x = 40; x < 88; ++x) changed += !test::NearRgb(a.Rgb(x, y), b.Rgb(x, y), 20);
   EXPECT_GT(changed, 100);
   for (UINT y = 30; y < 66; y += 4)
-    for (UINT x = 40; x < 88; x += 4) EXPECT_TRUE(IsPictureColour(b.Rgb(x, y))) << "the scene wraps round: " << x << "," << y;
+    for (UINT x = 40; x < 88; x += 4)
+      EXPECT_TRUE(IsPictureOrSeam(b.Rgb(x, y))) << "the scene wraps round: " << x << "," << y;
 }
 
 TEST_F(GlassBallDevice, APortraitPictureStillShowsInTheBall) {
