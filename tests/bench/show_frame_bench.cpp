@@ -7,7 +7,9 @@
 // With a module as argument (show_frame_bench.exe path\zentavo_gallery.scr [slide]), every
 // slide of that module's document instead (or the one named), held as the test build holds
 // it: the slide's frame cost against its bare picture frame in the same run, and the heap
-// allocations of its steady-state frames (goal 0). The build puts common_res.dll beside it.
+// allocations of its steady-state frames (goal 0), and the time each slide takes to start:
+// its device objects made (restore) and its slide begun. The build puts common_res.dll
+// beside it.
 #include <windows.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <iterator>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "render/engine_context.h"
 #include "render/picture_view.h"
@@ -53,15 +56,27 @@ double MsPerFrame(IDirect3DDevice9* dev, Frame&& frame) {
   std::sort(std::begin(rounds), std::end(rounds));
   return rounds[kRounds / 2];
 }
-// Every slide of the document held in turn: its frames against its picture's alone.
+double MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Every slide of the document held in turn: its frames against its picture's alone, and
+// what it costs to start: its device objects made (the restore) and its slide begun.
 int EverySlide(IDirect3DDevice9* dev, KL_SlideShow_Light& show, int only) {
   auto& slides = show.slides();
-  for (auto& slide : slides)
-    if (slide) slide->BuildRuntime();
+  std::vector<double> restore(slides.size(), 0.0);
+  for (size_t s = 0; s < slides.size(); ++s) {
+    if (!slides[s]) continue;
+    const auto start = std::chrono::steady_clock::now();
+    slides[s]->BuildRuntime();
+    restore[s] = MsSince(start);
+  }
   for (int32_t s = 0; s < int32_t(slides.size()); ++s) {
     KL_SlideContainer* slide = slides[size_t(s)].Get();
     if (!slide || !slide->renderer() || (only >= 0 && s != only)) continue;
+    const auto holding = std::chrono::steady_clock::now();
     show.HoldSlide(s, 0.0f);
+    const double begun = MsSince(holding);
     auto frame = [&](int i) {
       show.FrameMove(0.016f * float(i));
       dev->BeginScene();
@@ -83,8 +98,9 @@ int EverySlide(IDirect3DDevice9* dev, KL_SlideShow_Light& show, int only) {
       picture->FinishFrame(false);
       dev->EndScene();
     });
-    std::printf("slide %d: %.3f ms/frame, bare picture %.3f ms/frame, ratio %.2f, %ld allocations in 100 frames\n",
-                int(s), ms, bare, ms / bare, allocations);
+    std::printf("slide %d: %.3f ms/frame, bare picture %.3f ms/frame, ratio %.2f, %ld allocations in 100 frames; "
+                "restore %.1f ms, slide start %.1f ms\n",
+                int(s), ms, bare, ms / bare, allocations, restore[size_t(s)], begun);
   }
   return 0;
 }
