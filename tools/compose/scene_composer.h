@@ -14,7 +14,8 @@
 //   file NAME PATH [stamp N]       embeds a stored file (compiled effects, sounds)
 //   frames NAME SECONDS PATH...    embeds an animated image: one record per frame, each shown
 //                                  SECONDS (sprites of the custom air brush)
-//   mask GUID NAME PATH            embeds a file kept under a GUID key (effect masks)
+//   mask GUID NAME PATH            embeds a file kept under a GUID key (effect masks); a
+//                                  document holds one mask per GUID
 //   mask GUID NAME over RECT [feather PX]
 //                                  the same, painted here: a mask over the slide's picture,
 //                                  opaque inside RECT and fading out over PX pixels (16)
