@@ -1,7 +1,12 @@
 // QuadLayers in Direct3D 9 buffers: one KL_IndexedMesh of XYZ|DIFFUSE|TEX1 vertices per
-// layer (managed pool, so the layers survive a device reset), its 16-bit index buffer
-// holding 0 1 2 2 1 3 per quad, grown geometrically when a layer needs more quads than it
-// holds.
+// layer, its 16-bit index buffer holding 0 1 2 2 1 3 per quad, grown geometrically when a
+// layer needs more quads than it holds.
+// The quads are written into a copy in memory and handed to the vertex buffer when the layer
+// is unlocked. Layers made while a losable registry is current (a document's) keep their
+// vertices in dynamic default-pool buffers, handed over with a discarding lock that does not
+// wait for the frame before to be drawn (a plain lock does, every frame, for every layer); the
+// release pass lets them go and the restore pass makes them again from the copy. Layers made
+// with no registry keep managed buffers, which survive a reset by themselves.
 // The meshes are the parts the drawing interface's DrawQuadRange draws. A layer whose
 // buffers cannot be made holds no quads, so nothing is written or drawn past what exists.
 #pragma once
@@ -9,11 +14,12 @@
 #include <vector>
 
 #include "render/core/quad_layers.h"
+#include "render/losable.h"
 #include "render/mesh_parts.h"
 
 namespace zv {
 
-class BufferQuadLayers : public QuadLayers {
+class BufferQuadLayers : public QuadLayers, private MRV_LosableObj {
  public:
   // Quads per layer: 16-bit indices address at most 65536 vertices.
   static constexpr uint32_t kMaxQuads = kMaxQuadsPer16BitPart;
@@ -22,6 +28,8 @@ class BufferQuadLayers : public QuadLayers {
   const KL_IndexedMesh<DX_V::PCT>& Mesh(size_t layer) const {
     return layer < meshes_.size() ? meshes_[layer].mesh : empty_;
   }
+  // Whether the vertices are dynamic (released and made again around a device reset).
+  bool DynamicVertices() const { return registry() != nullptr; }
 
  protected:
   uint32_t ReserveQuads(size_t layer, uint32_t n) override;
@@ -30,9 +38,14 @@ class BufferQuadLayers : public QuadLayers {
   void UnlockVertices(size_t layer) override;
 
  private:
+  void OnLostDevice() override;
+  void OnResetDevice() override;
+  // The layer's first quads (its count) from the copy into its vertex buffer.
+  void Upload(size_t layer);
+
   struct Layer {
     KL_IndexedMesh<DX_V::PCT> mesh;
-    DX_V::PCT* locked = nullptr;
+    std::vector<Quad> quads;  // what the vertex buffer holds, kept for a device reset
   };
   std::vector<Layer> meshes_;
   KL_IndexedMesh<DX_V::PCT> empty_;

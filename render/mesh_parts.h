@@ -1,6 +1,6 @@
 // Mesh parts handed to the drawing interface: a transform node with a vertex buffer, and
 // the same with a 16-bit index buffer. Buffers live in the managed pool and survive a
-// device reset.
+// device reset (unless a part's owner asks for dynamic vertices).
 #pragma once
 
 #include <d3d9.h>
@@ -24,16 +24,22 @@ class KL_SimpleMesh : public KL_Frame {
   uint32_t vertexCount = 0;
   D3DPRIMITIVETYPE primitiveType = D3DPT_TRIANGLESTRIP;
   uint32_t primitiveCount = 0;
+  // Where the vertices live and how: managed buffers survive a device reset. A part that is
+  // rewritten every frame may take dynamic default-pool vertices instead, which a discarding
+  // lock hands out without waiting for the drawing already asked for; its owner then
+  // releases and re-makes them around a reset.
+  D3DPOOL vertexPool = D3DPOOL_MANAGED;
+  DWORD vertexUsage = 0;
 
  protected:
-  // A write-only managed buffer of n vertices; false without a device or on failure.
+  // A write-only buffer of n vertices in the vertex pool; false without a device or on failure.
   bool MakeVertexBuffer(uint32_t n) {
     vertexBuffer.Reset();
     vertexCount = 0;
     IDirect3DDevice9* device = Engine().device;
     if (!device || n == 0) return false;
-    if (FAILED(device->CreateVertexBuffer(UINT(n * sizeof(V)), D3DUSAGE_WRITEONLY, V::kFvf,
-                                          D3DPOOL_MANAGED, &vertexBuffer, nullptr))) {
+    if (FAILED(device->CreateVertexBuffer(UINT(n * sizeof(V)), D3DUSAGE_WRITEONLY | vertexUsage, V::kFvf,
+                                          vertexPool, &vertexBuffer, nullptr))) {
       vertexBuffer.Reset();
       return false;
     }

@@ -172,6 +172,7 @@ TEST_F(GeometryTest, PictureQuadCopiesIntoSquare) {
 #include "recording_effect.h"
 #include "render/picture_view.h"
 #include "render/buffer_quad_layers.h"
+#include "render/losable.h"
 #include "render/quad_parts.h"
 
 namespace zv::test {
@@ -230,6 +231,49 @@ TEST_F(QuadPartsTest, GeneratorLayersGrowGeometrically) {
   last = layers.Mesh(0).vertexBuffer.Get();
   layers.SetQuadCount(0, 100001);
   EXPECT_EQ(layers.Mesh(0).vertexBuffer.Get(), last) << "a capped layer is not made again";
+}
+
+D3DVERTEXBUFFER_DESC VertexDesc(const KL_IndexedMesh<DX_V::PCT>& mesh) {
+  D3DVERTEXBUFFER_DESC desc{};
+  if (mesh.vertexBuffer) mesh.vertexBuffer->GetDesc(&desc);
+  return desc;
+}
+
+// A document's generator layers are rewritten every frame: their vertices are dynamic, so a
+// frame's lock does not wait for the frame before to be drawn. The release pass lets them go
+// (the device can then be reset) and the restore pass makes them again, once.
+TEST_F(QuadPartsTest, DocumentLayersTakeDynamicVerticesReleasedAroundAReset) {
+  MRV_DocResManager registry;
+  Engine().losableRegistry = &registry;
+  BufferQuadLayers layers;
+  Engine().losableRegistry = nullptr;
+  layers.SetLayerCount(1);
+  layers.SetQuadCount(0, 3);
+  ASSERT_TRUE(layers.LockLayer(0));
+  for (uint32_t i = 0; i < 3; ++i) layers.SetQuad(0, i, MakeQuad(float(i), 0, 0, 1, 1));
+  layers.UnlockLayer(0);
+  EXPECT_EQ(VertexDesc(layers.Mesh(0)).Pool, D3DPOOL_DEFAULT);
+  EXPECT_TRUE(VertexDesc(layers.Mesh(0)).Usage & D3DUSAGE_DYNAMIC);
+  const uint32_t capacity = layers.Mesh(0).quadCapacity();
+
+  registry.ReleaseLosables();
+  EXPECT_EQ(layers.Mesh(0).vertexBuffer, nullptr);
+  EXPECT_EQ(device_->Reset(), D3D_OK) << "no default-pool vertices left behind";
+  ASSERT_TRUE(layers.LockLayer(0)) << "written while the device is lost";
+  layers.SetQuad(0, 0, MakeQuad(5, 0, 0, 1, 1));
+  layers.UnlockLayer(0);
+  registry.RestoreLosables();
+  ASSERT_NE(layers.Mesh(0).vertexBuffer, nullptr);
+  EXPECT_EQ(VertexDesc(layers.Mesh(0)).Size, 4 * capacity * sizeof(DX_V::PCT));
+  EXPECT_EQ(layers.Mesh(0).quadCapacity(), capacity);
+  IDirect3DVertexBuffer9* made = layers.Mesh(0).vertexBuffer.Get();
+  registry.RestoreLosables();  // a slide change
+  EXPECT_EQ(layers.Mesh(0).vertexBuffer.Get(), made);
+
+  BufferQuadLayers loose;  // no document's registry: nobody would release them
+  loose.SetLayerCount(1);
+  loose.SetQuadCount(0, 3);
+  EXPECT_EQ(VertexDesc(loose.Mesh(0)).Pool, D3DPOOL_MANAGED);
 }
 
 TEST_F(QuadPartsTest, TexCoordsFollowExtentAndMirrors) {
