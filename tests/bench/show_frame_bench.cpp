@@ -169,7 +169,25 @@ int main(int argc, char** argv) {
       dev->EndScene();
     });
     std::printf("object %zu alone over the picture: %.3f ms/frame\n", k, alone);
+    if (!object->NeedsBackground()) continue;
+    // As the slide draws it: the scene so far into the off-screen pair, copied back under it.
+    const std::vector<KL_SafePtr<MRV_RenderObj>> one{objects[k]};
+    const double pass = MsPerFrame(dev, [&](int i) {
+      picture->FrameMove(0.016f * float(i));
+      object->FrameMove(0.016f * float(i));
+      dev->BeginScene();
+      picture->BeginOffscreenPass();
+      picture->RenderPicture(false);
+      picture->DrawObjects(one, 1);
+      picture->FinishFrame(false);
+      dev->EndScene();
+    });
+    std::printf("object %zu alone through the off-screen pass: %.3f ms/frame\n", k, pass);
   }
+  // The show's frame move alone: the per-frame work on the processor (clocks, births, camera
+  // and the quads written into their buffers).
+  const double moveOnly = MsPerFrame(dev, [&](int i) { doc.show->FrameMove(0.016f * float(i)); });
+  std::printf("the frame move alone: %.3f ms/frame\n", moveOnly);
   std::printf("demo slide %.3f ms/frame, bare picture frame %.3f ms/frame (ratio %.2f, goal <= 1.5), "
               "bare textured quad %.3f ms/frame (ratio %.2f)\n",
               slide, pictureOnly, slide / pictureOnly, bare, slide / bare);
