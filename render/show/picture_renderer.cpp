@@ -182,27 +182,27 @@ void KL_2D_Light::ClearTarget(D3DCOLOR colour) {
 
 const RenderTargetPair& KL_2D_Light::offscreenPair() const {
   static const RenderTargetPair none;
-  return targets_ ? targets_->pair : none;
+  return sized_ ? sized_->pair : none;
 }
 
 void KL_2D_Light::CreateRenderTargets() {
   const EngineContext& e = Engine();
-  if (!targets_ || targets_->device != e.device) targets_ = OffscreenTargets::For(e.device);
+  if (!targets_ || targets_->device != e.device) {
+    targets_ = OffscreenTargets::For(e.device);
+    sized_ = nullptr;
+  }
   if (!targets_) return;
-  OffscreenTargets& t = *targets_;
   const uint32_t multiple = std::max(OffscreenMultiple(), 1u);
-  // The slide before this one left the pair made: a slide change keeps it, unless this
-  // renderer asks for another multiple.
-  if (t.pair.current() && t.madeForWidth == e.backBufferWidth && t.madeForHeight == e.backBufferHeight &&
-      t.madeForMultiple == multiple)
-    return;
-  t.madeForWidth = t.madeForHeight = t.madeForMultiple = 0;
+  OffscreenTargets::Sized& t = targets_->ForMultiple(multiple);
+  sized_ = &t;
+  // The slide before this one left the pair made: a slide change keeps it.
+  if (t.pair.current() && t.madeForWidth == e.backBufferWidth && t.madeForHeight == e.backBufferHeight) return;
+  t.madeForWidth = t.madeForHeight = 0;
   // The largest multiple of the back buffer the device can make, for sharper reads.
   for (uint32_t m = multiple; m >= 1; --m) {
     if (t.pair.Create(m * e.backBufferWidth, m * e.backBufferHeight)) {
       t.madeForWidth = e.backBufferWidth;
       t.madeForHeight = e.backBufferHeight;
-      t.madeForMultiple = multiple;
       return;
     }
   }
@@ -210,11 +210,11 @@ void KL_2D_Light::CreateRenderTargets() {
 
 uint32_t KL_2D_Light::OffscreenMultiple() const { return Engine().offscreenMultiple; }
 
-// The pair is the device's: a reset needs it released whichever slide lets it go first.
+// The pairs are the device's: a reset needs them released whichever slide lets go first.
 void KL_2D_Light::InvalidateDeviceObjects() {
   if (targets_) {
-    targets_->pair.ReleaseTextures();
-    targets_->madeForWidth = targets_->madeForHeight = targets_->madeForMultiple = 0;
+    targets_->sharp.Release();
+    targets_->screen.Release();
   }
   background_.Reset();
 }
@@ -352,9 +352,9 @@ void KL_2D_Light::PopTargetView() {
 void KL_2D_Light::BeginOffscreenPass() {
   PictureView* view = CurrentView();
   viewMode_ = view ? view->mode() : viewMode_;
-  offscreenActive_ = targets_ && targets_->pair.current() != nullptr;
+  offscreenActive_ = sized_ && sized_->pair.current() != nullptr;
   if (!offscreenActive_) return;  // no pair: the objects draw on the back buffer
-  RenderTargetPair& pair = targets_->pair;
+  RenderTargetPair& pair = sized_->pair;
   pair.Begin();
   GetViewStack().Push(screenRect_);
   screenRect_ = ScreenQuad::FullViewport(float(pair.width()), float(pair.height()));
@@ -363,13 +363,13 @@ void KL_2D_Light::BeginOffscreenPass() {
 
 IDirect3DTexture9* KL_2D_Light::FlipOffscreenTarget() {
   if (!offscreenActive_) return picture_.texture.Get();
-  return targets_->pair.Flip();
+  return sized_->pair.Flip();
 }
 
 IDirect3DTexture9* KL_2D_Light::EndOffscreenPass(bool clear) {
   if (!offscreenActive_) return picture_.texture.Get();
   offscreenActive_ = false;
-  targets_->pair.End();
+  sized_->pair.End();
   if (clear) ClearTarget(D3DCOLOR_XRGB(0, 0, 0));
   ViewRectStack& stack = GetViewStack();
   if (const ScreenQuad* top = stack.Top()) {
@@ -377,7 +377,7 @@ IDirect3DTexture9* KL_2D_Light::EndOffscreenPass(bool clear) {
     stack.Pop();
   }
   ApplyCamera(screenRect_, viewMode_, inTargetView_);
-  return targets_->pair.current();
+  return sized_->pair.current();
 }
 
 void KL_2D_Light::DrawIndexed(const KL_IndexedMesh<PictureVertex>& part, ID3DXEffect* effect) {

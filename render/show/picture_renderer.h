@@ -5,7 +5,7 @@
 //
 // It owns its stored record (picture link and camera, picture_light_record.h; a light's
 // record derives from it) and adds the device side: the picture quad, the off-screen pair
-// (one pair per device, shared by every slide's renderer: offscreen_targets.h), the screen
+// (the device's pairs, shared by every slide's renderer: offscreen_targets.h), the screen
 // rectangle and the target-view stack. A picture light derives from it and
 // takes over the frame through the virtual steps (RenderPicture, DrawObjects,
 // FinishFrame, the off-screen pass, the restore and invalidate steps), calling the base's
@@ -96,7 +96,8 @@ class KL_2D_Light : public KL_ABRender {
   bool IsCameraEnabled() const { return record_->camera.IsEnabled(); }
   virtual bool NeedsOffscreenPass() const { return false; }
   // The multiple of the back buffer the off-screen pair is made at (then smaller ones down
-  // to 1 when the device cannot): the engine's, so that objects read a sharper scene.
+  // to 1 when the device cannot): the engine's, so that objects read a sharper scene. A
+  // light that asks for 1 draws through the device's pair at the screen's size.
   virtual uint32_t OffscreenMultiple() const;
 
   // The off-screen pass: objects that read the scene drawn so far draw from one texture of
@@ -158,6 +159,7 @@ class KL_2D_Light : public KL_ABRender {
   int viewMode_ = 1;
   int savedViewMode_ = 1;
   std::shared_ptr<OffscreenTargets> targets_;
+  OffscreenTargets::Sized* sized_ = nullptr;  // the pair of targets_ this renderer draws through
   ScreenQuad screenRect_;
   bool inTargetView_ = false;
   bool offscreenActive_ = false;

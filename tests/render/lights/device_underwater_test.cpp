@@ -107,24 +107,30 @@ TEST_F(UnderwaterDevice, ItWaversOnAfterADeviceReset) {
   EXPECT_GT(test::Differing(a, b, 8), 300);
 }
 
-// The water reads the whole frame at the screen's size: the shared pair is made at 1 x the
-// screen for it, and made again at the engine's multiple for a plain slide after it (and
-// back), instead of nine times the filling on every frame of the light.
-TEST_F(UnderwaterDevice, TheSceneIsDrawnAtTheScreensSizeAndAPlainSlideAfterItGetsItsLargerPair) {
+// The water reads the whole frame at the screen's size: it draws through the device's pair
+// at 1 x the screen, instead of nine times the filling on every frame in the sharp pair of
+// the engine's multiple, which a plain slide after it still finds as it left it.
+TEST_F(UnderwaterDevice, TheSceneIsDrawnAtTheScreensSizeAndAPlainSlideKeepsItsSharpPair) {
+  auto record = std::make_unique<PictureLightRecord>();
+  record->picture.Assign({u"checks.png", 0});
+  std::unique_ptr<KL_2D_Light> plain(MakePictureRenderer(std::move(record)));
+  Start(*plain);
+  IDirect3DTexture9* sharp = plain->offscreenPair().current();
+  ASSERT_NE(sharp, nullptr);
+  EXPECT_EQ(plain->offscreenPair().width(), Engine().offscreenMultiple * kW);
   auto water = Water();
   Start(*water);
   ASSERT_NE(water->offscreenPair().current(), nullptr);
   EXPECT_EQ(water->offscreenPair().width(), kW);
   EXPECT_EQ(water->offscreenPair().height(), kH);
-  auto record = std::make_unique<PictureLightRecord>();
-  record->picture.Assign({u"checks.png", 0});
-  std::unique_ptr<KL_2D_Light> plain(MakePictureRenderer(std::move(record)));
-  Start(*plain);
-  EXPECT_EQ(plain->offscreenPair().width(), Engine().offscreenMultiple * kW);
-  water->SetRenderStates();
-  EXPECT_EQ(water->offscreenPair().width(), kW);
   const PixelImage a = Frame(*water, 0.1f);
   EXPECT_GT(test::Differing(a, Frame(*water, 0.4f), 8), 300);
+  plain->SetRenderStates();  // the show moves on
+  EXPECT_EQ(plain->offscreenPair().current(), sharp) << "the sharp pair was made again";
+  ASSERT_NO_FATAL_FAILURE(ResetDevice(*water));  // both pairs go and come back
+  plain->InvalidateDeviceObjects();
+  water->SetRenderStates();
+  EXPECT_EQ(water->offscreenPair().width(), kW);
 }
 
 }  // namespace
