@@ -1,11 +1,12 @@
-// The text objects' run-time side: the maker of the family's run-time objects,
-// installed here with RuntimeFactory<Description>::Install (document/runtime_factory.h)
-// once the family's description base and run-time object exist.
+// The text objects' run-time side. Their run-time objects come from the families they are
+// built on (the effect-drawn sprites' KL_FXObj for the newer texts, the particle systems'
+// run-time object for the older ones); this installs what the text links ask of the
+// player: the window-to-picture mapping of a pointer and the system's hand cursor.
 #pragma once
 
 namespace zv {
 
-// Installs the family's makers (program start-up and tests).
+// Installs them (program start-up and tests).
 void InstallTextRuntime();
 
 }  // namespace zv

@@ -205,6 +205,7 @@ TEST(OlderScrollingText, KeepsFullOpacityAndDrawsAtItsOffset) {
   t.Attach();
   t.object.Reset();
   t.object.Update(0.1f);
+  EXPECT_EQ(t.mech.parts.QuadCount(0), 1u);  // its one quad is still drawn
   for (int k = 0; k < 4; ++k) EXPECT_EQ(t.Quad()[k].color, 0xFF00FF00u);
   RecordingParticleTarget target;
   t.object.Render(target);

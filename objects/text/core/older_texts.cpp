@@ -125,7 +125,10 @@ void KL_ScrollingTex::InitParticle() {
 }
 
 void KL_ScrollingTex::Update(float t) {
-  MRV_ParticleSystemCtrl::Update(t);
+  // The system's step: its clock and the look's frames. Its particle list is empty, and
+  // writing those quads would leave the object's own quad out of the part.
+  speed.Advance(t);
+  properties.Advance(t);
   if (mech) {
     ParticleParts& parts = mech->Parts();
     if (QuadVertex* quad = parts.Lock(0)) {
