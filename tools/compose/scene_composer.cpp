@@ -41,13 +41,11 @@ struct Fault {
   std::string message;
 };
 
-// The sound items' stored records (the player's sound items are device-side).
-void RegisterSoundRecords(ClassRegistration& r) { r.Main<WavItemRecord>(); }
-
 void RegisterComposedClasses() {
   // Every family's portable classes (runtime/show_core/scene_classes.h), and the sound records.
   RegisterSceneClasses();
-  static constexpr AreaRegistrar kAreas[] = {RegisterSoundRecords};
+  // The sound items' stored records (the player's sound items are device-side).
+  static constexpr AreaRegistrar kAreas[] = {RegisterSoundRecordClasses};
   RegisterDocumentClasses(kAreas);
 }
 
