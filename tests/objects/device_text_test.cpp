@@ -286,6 +286,46 @@ TEST_F(TextDeviceTest, AnOlderTextDrawsItsImageWithItsShadowBeside) {
   ExpectBoxNear(LitBox(Frame(*withShadow, 0.2f)), {56, 60, 75, 67});
 }
 
+// What the compiled effects hold after a frame is what the descriptions computed.
+TEST_F(TextDeviceTest, TheEffectsHoldTheShiftsAndTheShadowColour) {
+  KL_ScrollingTextConstructor scrolling;
+  Place(scrolling, kHalvesGuid);
+  scrolling.texture_width = 64;  // the quad shows half the texture
+  scrolling.texture_height = 16;
+  scrolling.scroll_period.Set(2);
+  auto* fx = dynamic_cast<KL_FXObj*>(Make(scrolling));
+  ASSERT_NE(fx, nullptr);
+  ASSERT_NE(fx->resources().effect.Get(), nullptr);
+  for (int i = 1; i <= 3; ++i) Frame(*fx, 0.1f * float(i));
+  const auto& own = static_cast<const KL_ScrollingTextConstructor&>(fx->description());
+  float expected[2], held[2] = {9, 9};
+  own.ScrollShiftInTexture(expected);
+  ASSERT_EQ(fx->resources().effect->GetFloatArray("ScrollShift", held, 2), D3D_OK);
+  EXPECT_FLOAT_EQ(held[0], expected[0]);
+  EXPECT_FLOAT_EQ(held[0], (3 * 0.15f - 1) * 0.5f);  // position 0.3 s / 2 s, half a texture a quad
+  EXPECT_FLOAT_EQ(held[1], 0);
+
+  KL_StaticText old;
+  Place(old);
+  old.shadow.Set(1);
+  old.shadow_colour.color.Set(0x00FF00);
+  old.shadow_colour.transparency.Set(50);
+  auto* mech = dynamic_cast<MRV_ParticleSystemMech*>(Make(old));
+  ASSERT_NE(mech, nullptr);
+  Frame(*mech, 0.1f);
+  LookResources* look = mech->ResourcesOf(mech->system().properties);
+  ASSERT_NE(look, nullptr);
+  ASSERT_NE(look->effect.Get(), nullptr);
+  float color[4] = {}, shift[2] = {9, 9};
+  ASSERT_EQ(look->effect->GetFloatArray("Color", color, 4), D3D_OK);
+  ASSERT_EQ(look->effect->GetFloatArray("Shift", shift, 2), D3D_OK);
+  EXPECT_FLOAT_EQ(color[0], 0);
+  EXPECT_FLOAT_EQ(color[1], 1);
+  EXPECT_FLOAT_EQ(color[3], 127.0f / 255.0f);
+  EXPECT_FLOAT_EQ(shift[0], 0);  // the text's own pass came last
+  EXPECT_FLOAT_EQ(shift[1], 0);
+}
+
 TEST_F(TextDeviceTest, AnOlderTextWithoutItsImageDrawsNothing) {
   KL_StaticText text;
   text.corners.SetCentered(32, 16, {64, 64, 0});
