@@ -58,6 +58,7 @@ class KL_FallingStars : public StoredLevel<KL_FallingStars, KL_ParticleRctRgnGen
   // Stars and trails into one texture of the target, the halos into the other, then both
   // over the scene with "Main".
   void Render(DrawTarget& target, const QuadLayers& layers) override;
+  bool DrawsThroughTargetInEveryMode() const override { return true; }  // cores and halos
 
   // Trails along each star's path, then 0 to 2 x the stars due at random places.
   void SpawnStars();

@@ -27,6 +27,7 @@ class KL_Firework : public KL_ParticleOriginGenerator {
   // Origin clock, rockets and sparks stepped, sparks born, launches, then the quads.
   void Update(float t, QuadLayers* layers) override;
   void Render(DrawTarget& target, const QuadLayers& layers) override;
+  bool DrawsThroughTargetInEveryMode() const override { return true; }  // cores and halos
 
   // Gives a rocket its flight of `duration` seconds.
   virtual void InitRocket(GeneratorParticle& rocket, float duration) = 0;

@@ -90,6 +90,7 @@ class KL_LightningGN : public StoredLevel<KL_LightningGN, KL_StringGenerator> {
   // A new bolt when the time line shows again; the quads every frame.
   void Update(float t, QuadLayers* layers) override;
   void Render(DrawTarget& target, const QuadLayers& layers) override;
+  bool DrawsThroughTargetInEveryMode() const override { return true; }  // cores and halos
 
   // A bolt from start to end. With new shape 0 it is drawn from a generator of its own
   // seeded with the seed, so the bolt is the same every time and nothing else in the show

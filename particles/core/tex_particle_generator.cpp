@@ -123,7 +123,7 @@ KL_TexParticleGenerator::KL_TexParticleGenerator(const KL_TexParticleGenerator& 
 
 void KL_TexParticleGenerator::DeclareResources(ResourceList& list) {
   DeclareEffectAndImages(list);
-  list.Target(KeyOf(target_guid, target_name, target_flag));
+  if (UsesTarget()) list.Target(KeyOf(target_guid, target_name, target_flag));
 }
 
 void KL_TexParticleGenerator::DeclareEffectAndImages(ResourceList& list) const {

@@ -42,7 +42,7 @@ class KL_TexParticleGenerator : public StoredLevel<KL_TexParticleGenerator, KL_P
 
   void GetPreview(PreviewInfo* out, int reserved) const override;
   // Its effect, its images in layer order (images 0, 1, ...: from the module's frame lists
-  // when the texture source asks) and its off-screen target.
+  // when the texture source asks) and, when it draws through one, its off-screen target.
   void DeclareResources(ResourceList& list) override;
   // The effect and the images alone, for the leaves that draw straight onto the scene and
   // hold no off-screen target.
@@ -62,6 +62,11 @@ class KL_TexParticleGenerator : public StoredLevel<KL_TexParticleGenerator, KL_P
   // straight onto the scene with the target's own premultiplied blend leaves the same
   // pixels, without the target's pass and the composite over the whole picture.
   bool DrawsStraightOver() const { return blend_mode.Get() == 0; }
+  // The leaves that keep the brightest of their cores and halos in the off-screen target
+  // before laying both over the scene draw through it in every blend mode; the others only
+  // outside blend mode 0, and over the scene hold none (a target the size of the screen).
+  virtual bool DrawsThroughTargetInEveryMode() const { return false; }
+  bool UsesTarget() const { return !DrawsStraightOver() || DrawsThroughTargetInEveryMode(); }
   // Layers 0 .. last into the off-screen target with "JoinMask", each with its own texture
   // (the caller composites). Nothing without an effect.
   void RenderLayers(DrawTarget& target, const QuadLayers& layers, size_t last) const;

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "particles/core/air_brush.h"
+#include "particles/core/falling_stars.h"
+#include "particles/core/fireworks.h"
+#include "particles/core/lightning.h"
 #include "support/recording_draw_target.h"
 
 namespace zv::test {
@@ -51,6 +54,30 @@ TEST(GeneratorRender, SingleLayerThroughTheTargetThenCompositedByBlendMode) {
     stars.Render(target, layers);
     const Calls straight = {"technique BlendMask", "Texture1 = image 0", "draw layer 0 effect 0+3"};
     EXPECT_EQ(target.calls, mode == 0 ? straight : Calls{}) << mode;
+  }
+}
+
+// Over the scene (blend mode 0) a generator draws straight onto it and holds no off-screen
+// target, unless it keeps its cores and halos in one; the other modes composite through it.
+TEST(GeneratorRender, AnOffScreenTargetIsHeldOnlyByGeneratorsThatDrawThroughIt) {
+  KL_TwinklingStars stars;
+  KL_FallingStars falling;
+  KL_FireworkSimple fireworks;
+  KL_LightningGN lightning;
+  struct Case {
+    KL_TexParticleGenerator* generator;
+    int32_t mode;
+    bool target;
+  };
+  const Case cases[] = {{&stars, 0, false},    {&stars, 1, true},     {&stars, 2, true},
+                        {&stars, 3, true},     {&falling, 0, true},   {&fireworks, 0, true},
+                        {&lightning, 0, true}, {&lightning, 3, true}};
+  for (const Case& c : cases) {
+    c.generator->blend_mode.Assign(c.mode);
+    ResourceList declared;
+    c.generator->DeclareResources(declared);
+    EXPECT_EQ(declared.hasTarget(), c.target) << std::string(c.generator->Tag().begin(), c.generator->Tag().end()) << " in blend mode " << c.mode;
+    EXPECT_NE(declared.effect(), nullptr);
   }
 }
 
