@@ -18,8 +18,6 @@
 
 #include "compiled_effects.h"
 #include "document/crt_random.h"
-#include "document/document_writer.h"
-#include "document/resource_buffer.h"
 #include "objects/sprites/core/discharge_fx.h"
 #include "objects/sprites/core/drifting_sprites.h"
 #include "objects/sprites/core/explosion.h"
@@ -27,48 +25,22 @@
 #include "objects/sprites/fx_sprite_objs.h"
 #include "objects/sprites/sprite_array_obj.h"
 #include "objects/sprites/sprites_runtime.h"
-#include "render/engine_context.h"
-#include "render/picture_view.h"
-#include "render/screen_quads.h"
-#include "render/show/picture_render_states.h"
-#include "render/show/picture_renderer.h"
-#include "resources/doc_res_manager.h"
 #include "runtime/show_core/doc_res_record.h"
 #include "support/d3d_test_device.h"
+#include "support/object_device_test.h"
+#include "support/test_images.h"
 #include "sprite_test_support.h"
 
 namespace zv {
 namespace {
 
 using test::PixelImage;
-using test::TestDevice;
 
 constexpr UINT kSize = 128;
 constexpr int64_t kWhite = 51, kFrames = 52, kStrip = 53, kGlowEffect = 54, kExplosionEffect = 55;
 
 // A 24-bit BMP of w x h whose pixel (x, y) (y from the top) has the colour `at` gives.
-std::vector<uint8_t> Bmp(int w, int h, const std::function<uint32_t(int, int)>& at) {
-  const int row = (w * 3 + 3) / 4 * 4;
-  std::vector<uint8_t> b(54 + size_t(row) * h, 0);
-  auto put32 = [&](size_t pos, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[pos + i] = uint8_t(v >> (8 * i));
-  };
-  b[0] = 'B', b[1] = 'M';
-  put32(2, uint32_t(b.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, uint32_t(w));
-  put32(22, uint32_t(h));
-  b[26] = 1, b[28] = 24;
-  put32(34, uint32_t(row * h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint32_t c = at(x, h - 1 - y);  // rows bottom up
-      uint8_t* p = &b[54 + size_t(y) * row + size_t(x) * 3];
-      p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16);
-    }
-  return b;
-}
+std::vector<uint8_t> Bmp(int w, int h, const std::function<uint32_t(int, int)>& at) { return test::MakeBmp(w, h, at); }
 // With ZV_FRAME_OUT set, a frame is also written there as <ZV_FRAME_OUT>_<name>.raw (two
 // uint32 for width and height, then the X8R8G8B8 pixels), to be looked at.
 void Keep(const PixelImage& image, const std::string& name) {
@@ -82,89 +54,36 @@ void Keep(const PixelImage& image, const std::string& name) {
   std::fclose(file);
 }
 
-std::vector<uint8_t> SolidBmp(uint32_t rgb) { return Bmp(8, 8, [=](int, int) { return rgb; }); }
+using test::SolidBmp;
+using test::StoredEntry;
+using test::StoredFile;
 
-FileData Record(const char16_t* name, const std::vector<uint8_t>& bytes) {
-  FileData record{std::u16string(name)};
-  record.SetBytes(bytes.data(), int32_t(bytes.size()));
-  return record;
-}
-
-DocResRecord::Files Entry(const char16_t* name, int64_t stamp, std::vector<FileData> records) {
-  DocResRecord::Files entry{name, stamp, {}};
-  entry.records = std::move(records);
-  return entry;
-}
-
-class SpriteDeviceTest : public ::testing::Test {
+class SpriteDeviceTest : public test::ObjectDeviceTest {
  protected:
   void SetUp() override {
-    std::string error;
-    device_ = TestDevice::Create(kSize, kSize, &error);
-    ASSERT_NE(device_, nullptr) << error;
-    view_.SetScreenCamera(&camera_);
-    target_ = device_->MakeTarget(kSize, kSize, D3DFMT_X8R8G8B8, &surface_);
-    SetEngineContext({&view_, nullptr, nullptr}, device_->device());
-
     DocResRecord record;
-    record.images.push_back(Entry(u"white.bmp", kWhite, {Record(u"white.bmp", SolidBmp(0xFFFFFF))}));
-    record.images.push_back(Entry(u"frames.bmp", kFrames,
-                                  {Record(u"frames.bmp", SolidBmp(0xFF0000)), Record(u"frames.bmp", SolidBmp(0x00FF00))}));
+    record.images.push_back(StoredEntry(u"white.bmp", kWhite, {StoredFile(u"white.bmp", SolidBmp(0xFFFFFF))}));
+    record.images.push_back(StoredEntry(u"frames.bmp", kFrames,
+                                        {StoredFile(u"frames.bmp", SolidBmp(0xFF0000)), StoredFile(u"frames.bmp", SolidBmp(0x00FF00))}));
     record.delays.push_back({u"frames.bmp", kFrames, {0.25f, 0.25f}});
-    record.images.push_back(Entry(u"strip.bmp", kStrip, {Record(u"strip.bmp", Bmp(16, 8, [](int x, int) {
-                                                            return x < 8 ? 0xFF0000u : 0x0000FFu;
-                                                          }))}));
+    record.images.push_back(StoredEntry(u"strip.bmp", kStrip, {StoredFile(u"strip.bmp", Bmp(16, 8, [](int x, int) {
+                                                                 return x < 8 ? 0xFF0000u : 0x0000FFu;
+                                                               }))}));
     const std::vector<uint8_t> glow = test::CompiledEffectBytes("sprite_glow");
     const std::vector<uint8_t> explosion = test::CompiledEffectBytes("explosion");
     ASSERT_FALSE(glow.empty());
     ASSERT_FALSE(explosion.empty());
-    record.storedFiles.push_back(Entry(u"glow.fxo", kGlowEffect, {Record(u"glow.fxo", glow)}));
-    record.storedFiles.push_back(Entry(u"explosion.fxo", kExplosionEffect, {Record(u"explosion.fxo", explosion)}));
-    DocumentWriter writer;
-    WriteContext out = writer.Context();
-    record.Write(out);
-    ResourceBuffer buffer(writer.Bytes().data(), writer.Size());
-    KL_IOF_R<ResourceBuffer> archive(&buffer);
-    ReadContext in{&archive};
-    manager_ = KL_DocResManager::ReadTagged(in);
-    ASSERT_NE(manager_, nullptr);
-    manager_->MakeCurrent();
-
-    // A black picture as large as the view: picture pixels are screen pixels.
-    picture_ = device_->MakeTexture(kSize, kSize, D3DFMT_X8R8G8B8, std::vector<uint32_t>(kSize * kSize, 0xFF000000u));
-    ASSERT_NE(picture_, nullptr);
-    light_.RestoreDeviceObjects();
-    light_.SetPicture(picture_.Get(), kSize, kSize);
-    light_.FitPicture(ScreenQuad::FullViewport(kSize, kSize));
-    light_.SetViewMode(0);
+    record.storedFiles.push_back(StoredEntry(u"glow.fxo", kGlowEffect, glow));
+    record.storedFiles.push_back(StoredEntry(u"explosion.fxo", kExplosionEffect, explosion));
+    // A black picture as large as the view.
+    SetUpScene(kSize, &record, 0xFF000000u);
+    if (HasFatalFailure()) return;
     InstallSpriteRuntime();
-  }
-
-  void TearDown() override {
-    objects_.clear();
-    manager_.reset();
-    SetEngineContext({}, nullptr);
   }
 
   template <class T>
   T* Make(KL_ABObj_Constructor& description) {
-    MRV_RenderObj* made = description.CreateRuntimeObject();
-    objects_.emplace_back(made);
-    auto* object = dynamic_cast<T*>(made);
-    EXPECT_NE(object, nullptr);
-    return object;
-  }
-
-  PixelImage Frame(MRV_RenderObj& object, float t) {
-    IDirect3DDevice9* dev = device_->device();
-    object.FrameMove(t);
-    ApplyPictureRenderStates(dev);
-    EXPECT_EQ(dev->BeginScene(), D3D_OK);
-    light_.RenderPicture(false);
-    object.Render(light_);
-    light_.FinishFrame(false);
-    dev->EndScene();
-    return device_->Read(surface_.Get());
+    return MakeObject<T>(description);
   }
 
   void ResetDevice() {
@@ -186,15 +105,6 @@ class SpriteDeviceTest : public ::testing::Test {
     stat.sprite_image.Assign({image == kWhite ? u"white.bmp" : image == kFrames ? u"frames.bmp" : u"strip.bmp", image});
   }
 
-  std::unique_ptr<TestDevice> device_;
-  ComPtr<IDirect3DTexture9> target_;
-  ComPtr<IDirect3DSurface9> surface_;
-  ComPtr<IDirect3DTexture9> picture_;
-  PictureView view_;
-  ScreenCamera camera_;
-  std::unique_ptr<KL_DocResManager> manager_;
-  KL_2D_Light light_;
-  std::vector<std::unique_ptr<MRV_RenderObj>> objects_;
 };
 
 // The lit pixels' bounding box {left, top, right, bottom}, or all -1 when none is lit.

@@ -13,102 +13,34 @@
 #include <vector>
 
 #include "document/crt_random.h"
-#include "document/document_writer.h"
-#include "document/resource_buffer.h"
 #include "particles/core/air_brush.h"
 #include "particles/particle_runtime.h"
 #include "particles/particles_obj.h"
-#include "render/engine_context.h"
-#include "render/picture_view.h"
-#include "render/screen_quads.h"
-#include "render/show/picture_render_states.h"
-#include "render/show/picture_renderer.h"
-#include "resources/doc_res_manager.h"
 #include "runtime/show_core/doc_res_record.h"
 #include "compiled_effects.h"
 #include "support/d3d_test_device.h"
+#include "support/object_device_test.h"
 
 namespace zv {
 namespace {
 
 using test::PixelImage;
-using test::TestDevice;
 
 constexpr UINT kSize = 64;
 constexpr int64_t kEffectStamp = 41, kSpriteStamp = 42;
 
-// An 8 x 8 white 24-bit BMP: every star is a square of its quad's size.
-std::vector<uint8_t> WhiteBmp() {
-  std::vector<uint8_t> b(54 + 8 * 8 * 3, 0xFF);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-  };
-  std::fill_n(b.begin(), 54, 0);
-  b[0] = 'B', b[1] = 'M';
-  put32(2, uint32_t(b.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, 8);
-  put32(22, 8);
-  b[26] = 1, b[28] = 24;
-  put32(34, 8 * 8 * 3);
-  return b;
-}
-
-DocResRecord::Files Entry(const char16_t* name, int64_t stamp, const std::vector<uint8_t>& bytes) {
-  FileData record{std::u16string(name)};
-  record.SetBytes(bytes.data(), int32_t(bytes.size()));
-  DocResRecord::Files entry{name, stamp, {}};
-  entry.records.push_back(std::move(record));
-  return entry;
-}
-
-class ParticlesObjTest : public ::testing::Test {
+class ParticlesObjTest : public test::ObjectDeviceTest {
  protected:
   void SetUp() override {
-    std::string error;
-    device_ = TestDevice::Create(kSize, kSize, &error);
-    ASSERT_NE(device_, nullptr) << error;
-    view_.SetScreenCamera(&camera_);
-    target_ = device_->MakeTarget(kSize, kSize, D3DFMT_X8R8G8B8, &surface_);
-    SetEngineContext({&view_, nullptr, nullptr}, device_->device());
-
     DocResRecord record;
-    record.images.push_back(Entry(u"sprite.bmp", kSpriteStamp, WhiteBmp()));
+    record.images.push_back(test::StoredEntry(u"sprite.bmp", kSpriteStamp, test::SolidBmp(0xFFFFFF)));
     const std::vector<uint8_t> effect = test::CompiledEffectBytes("generator");
     ASSERT_FALSE(effect.empty());
-    record.storedFiles.push_back(Entry(u"generator.fxo", kEffectStamp, effect));
-    DocumentWriter writer;
-    WriteContext out = writer.Context();
-    record.Write(out);
-    ResourceBuffer buffer(writer.Bytes().data(), writer.Size());
-    KL_IOF_R<ResourceBuffer> archive(&buffer);
-    ReadContext in{&archive};
-    manager_ = KL_DocResManager::ReadTagged(in);
-    ASSERT_NE(manager_, nullptr);
-    manager_->MakeCurrent();
-
-    // A black picture as large as the view: picture pixels are screen pixels.
-    ASSERT_EQ(device_->device()->CreateTexture(kSize, kSize, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &picture_,
-                                               nullptr),
-              D3D_OK);
-    D3DLOCKED_RECT locked{};
-    picture_->LockRect(0, &locked, nullptr, 0);
-    for (UINT y = 0; y < kSize; ++y)
-      std::fill_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch), kSize,
-                  0xFF000000u);
-    picture_->UnlockRect(0);
-    light_.RestoreDeviceObjects();
-    light_.SetPicture(picture_.Get(), kSize, kSize);
-    light_.FitPicture(ScreenQuad::FullViewport(kSize, kSize));
-    light_.SetViewMode(0);
+    record.storedFiles.push_back(test::StoredEntry(u"generator.fxo", kEffectStamp, effect));
+    // A black picture: every star is a white square of its quad's size.
+    SetUpScene(kSize, &record, 0xFF000000u);
+    if (HasFatalFailure()) return;
     InstallParticleRuntime();
-  }
-
-  void TearDown() override {
-    objects_.clear();
-    manager_.reset();
-    SetEngineContext({}, nullptr);
   }
 
   // Nine stars on a grid 20 pixels apart, quads of 4 pixels at size 1.
@@ -133,25 +65,7 @@ class ParticlesObjTest : public ::testing::Test {
     bling.flash_speed.Set(50);
   }
 
-  KL_ParticlesObj* Make(KL_ParticleGenerator& description) {
-    MRV_RenderObj* made = description.CreateRuntimeObject();
-    auto* object = dynamic_cast<KL_ParticlesObj*>(made);
-    EXPECT_NE(object, nullptr);
-    objects_.emplace_back(made);
-    return object;
-  }
-
-  PixelImage Frame(KL_ParticlesObj& object, float t) {
-    IDirect3DDevice9* dev = device_->device();
-    object.FrameMove(t);
-    ApplyPictureRenderStates(dev);
-    EXPECT_EQ(dev->BeginScene(), D3D_OK);
-    light_.RenderPicture(false);
-    object.Render(light_);
-    light_.FinishFrame(false);
-    dev->EndScene();
-    return device_->Read(surface_.Get());
-  }
+  KL_ParticlesObj* Make(KL_ParticleGenerator& description) { return MakeObject<KL_ParticlesObj>(description); }
 
   // Lit pixels within 5 pixels of each of the nine points; fails on light elsewhere.
   std::vector<int> LitPerStar(const PixelImage& image) {
@@ -168,15 +82,6 @@ class ParticlesObjTest : public ::testing::Test {
     return lit;
   }
 
-  std::unique_ptr<TestDevice> device_;
-  ComPtr<IDirect3DTexture9> target_;
-  ComPtr<IDirect3DSurface9> surface_;
-  ComPtr<IDirect3DTexture9> picture_;
-  PictureView view_;
-  ScreenCamera camera_;
-  std::unique_ptr<KL_DocResManager> manager_;
-  KL_2D_Light light_;
-  std::vector<std::unique_ptr<MRV_RenderObj>> objects_;
 };
 
 TEST_F(ParticlesObjTest, StarsBrightenAndDimTheirPointsOverTime) {

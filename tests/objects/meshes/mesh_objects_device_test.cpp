@@ -22,21 +22,15 @@
 #include "objects/meshes/meshes_runtime.h"
 #include "objects/meshes/scattered_array.h"
 #include "objects/object_view_size.h"
-#include "render/engine_context.h"
-#include "render/picture_view.h"
 #include "render/screen_quads.h"
-#include "render/show/picture_render_states.h"
-#include "render/show/picture_renderer.h"
-#include "render/engine_context.h"
-#include "resources/doc_res_manager.h"
 #include "support/d3d_test_device.h"
+#include "support/object_device_test.h"
 #include "support/wine_paths.h"
 
 namespace zv {
 namespace {
 
 using test::PixelImage;
-using test::TestDevice;
 
 constexpr UINT kSize = 512;
 
@@ -64,28 +58,12 @@ bool FixedTime(LocalClockTime* out) {
   return true;
 }
 
-class MeshObjectsTest : public ::testing::Test {
+class MeshObjectsTest : public test::ObjectDeviceTest {
  protected:
   void SetUp() override {
-    std::string error;
-    device_ = TestDevice::Create(kSize, kSize, &error);
-    ASSERT_NE(device_, nullptr) << error;
-    view_.SetScreenCamera(&camera_);
-    target_ = device_->MakeTarget(kSize, kSize, D3DFMT_X8R8G8B8, &surface_);
-    SetEngineContext({&view_, nullptr, nullptr}, device_->device());
-    manager_ = std::make_unique<KL_DocResManager>();
-    manager_->MakeCurrent();
-    ASSERT_EQ(device_->device()->CreateTexture(1, 1, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &picture_, nullptr),
-              D3D_OK);
-    D3DLOCKED_RECT locked{};
-    picture_->LockRect(0, &locked, nullptr, 0);
-    *static_cast<uint32_t*>(locked.pBits) = 0xFF000000u;
-    picture_->UnlockRect(0);
-    light_.RestoreDeviceObjects();
-    // A black picture as large as the view: picture pixels are screen pixels.
-    light_.SetPicture(picture_.Get(), kSize, kSize);
-    light_.FitPicture(ScreenQuad::FullViewport(kSize, kSize));
-    light_.SetViewMode(0);
+    // No embedded resources: the meshes and images come from the module and the made files.
+    SetUpScene(kSize, nullptr, 0xFF000000u);
+    if (HasFatalFailure()) return;
     InstallObjectViewSize();
     ScreenViewport::Get().Publish(ScreenQuad::FullViewport(kSize, kSize), kSize, kSize, kSize, kSize);
     InstallMeshRuntime();
@@ -94,30 +72,19 @@ class MeshObjectsTest : public ::testing::Test {
   void TearDown() override {
     objects_.clear();
     SetLocalTimeSource(nullptr);
-    manager_.reset();
-    SetEngineContext({}, nullptr);
+    ObjectDeviceTest::TearDown();
   }
 
   template <class Object, class Description>
   Object* Make(Description& description) {
-    MRV_RenderObj* made = description.CreateRuntimeObject();
-    auto* object = dynamic_cast<Object*>(made);
-    EXPECT_NE(object, nullptr);
-    objects_.emplace_back(made);
-    return object;
+    return MakeObject<Object>(description);
   }
 
+  // Every frame drawn is also kept when asked (Shoot).
   PixelImage Frame(MRV_RenderObj& object, float t) {
-    IDirect3DDevice9* dev = device_->device();
-    object.FrameMove(t);
-    ApplyPictureRenderStates(dev);
-    EXPECT_EQ(dev->BeginScene(), D3D_OK);
-    light_.RenderPicture(false);
-    object.Render(light_);
-    light_.FinishFrame(false);
-    dev->EndScene();
+    PixelImage image = ObjectDeviceTest::Frame(object, t);
     Shoot();
-    return device_->Read(surface_.Get());
+    return image;
   }
 
   // With ZV_MESH_SHOTS naming a folder, every frame drawn is also saved there as a PNG,
@@ -155,15 +122,6 @@ class MeshObjectsTest : public ::testing::Test {
     leaves.drift.speed.Set(100);
   }
 
-  std::unique_ptr<TestDevice> device_;
-  ComPtr<IDirect3DTexture9> target_;
-  ComPtr<IDirect3DSurface9> surface_;
-  ComPtr<IDirect3DTexture9> picture_;
-  PictureView view_;
-  ScreenCamera camera_;
-  std::unique_ptr<KL_DocResManager> manager_;
-  KL_2D_Light light_;
-  std::vector<std::unique_ptr<MRV_RenderObj>> objects_;
 };
 
 // Pixels at `radius` from the clock's centre towards the twelve directions of the dial:

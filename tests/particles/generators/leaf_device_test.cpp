@@ -8,15 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "compiled_effects.h"
 #include "document/crt_random.h"
-#include "document/document_writer.h"
-#include "document/resource_buffer.h"
 #include "particles/core/aurora.h"
 #include "particles/core/falling_stars.h"
 #include "particles/core/fireworks.h"
@@ -26,126 +23,51 @@
 #include "particles/core/sprite_animations.h"
 #include "particles/particle_runtime.h"
 #include "particles/particles_obj.h"
-#include "render/engine_context.h"
-#include "render/picture_view.h"
-#include "render/screen_quads.h"
-#include "render/show/picture_render_states.h"
-#include "render/show/picture_renderer.h"
-#include "resources/doc_res_manager.h"
 #include "runtime/show_core/doc_res_record.h"
 #include "support/d3d_test_device.h"
+#include "support/object_device_test.h"
 
 namespace zv {
 namespace {
 
 using test::PixelImage;
-using test::TestDevice;
 
 constexpr UINT kSize = 128;
 constexpr int64_t kGeneratorFx = 41, kPlantFx = 43, kAnimationFx = 44, kWhite = 42, kFrames = 45;
 
 // An 8 x 8 24-bit BMP of one colour: every sprite is a square of its quad's size.
 std::vector<uint8_t> SolidBmp(uint8_t r, uint8_t g, uint8_t b) {
-  std::vector<uint8_t> bmp(54 + 8 * 8 * 3, 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bmp[at + i] = uint8_t(v >> (8 * i));
-  };
-  bmp[0] = 'B', bmp[1] = 'M';
-  put32(2, uint32_t(bmp.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, 8);
-  put32(22, 8);
-  bmp[26] = 1, bmp[28] = 24;
-  put32(34, 8 * 8 * 3);
-  for (size_t i = 54; i + 2 < bmp.size(); i += 3) bmp[i] = b, bmp[i + 1] = g, bmp[i + 2] = r;
-  return bmp;
+  return test::SolidBmp(uint32_t(r) << 16 | uint32_t(g) << 8 | b);
 }
 
-FileData Record(const char16_t* name, const std::vector<uint8_t>& bytes) {
-  FileData record{std::u16string(name)};
-  record.SetBytes(bytes.data(), int32_t(bytes.size()));
-  return record;
-}
+using test::StoredFile;
 
 KL_ImageFileLink* Link(int64_t stamp, const char16_t* name) {
   return new KL_ImageFileLink(KL_FileLink3(FileLinkData{name, stamp}));
 }
 
-class LeafDeviceTest : public ::testing::Test {
+class LeafDeviceTest : public test::ObjectDeviceTest {
  protected:
   void SetUp() override {
-    std::string error;
-    device_ = TestDevice::Create(kSize, kSize, &error);
-    ASSERT_NE(device_, nullptr) << error;
-    view_.SetScreenCamera(&camera_);
-    target_ = device_->MakeTarget(kSize, kSize, D3DFMT_X8R8G8B8, &surface_);
-    SetEngineContext({&view_, nullptr, nullptr}, device_->device());
-
     DocResRecord record;
-    record.images.push_back({u"white.bmp", kWhite, {Record(u"white.bmp", SolidBmp(255, 255, 255))}});
+    record.images.push_back({u"white.bmp", kWhite, {StoredFile(u"white.bmp", SolidBmp(255, 255, 255))}});
     // Two frames, red then green, a tenth of a second each.
     record.images.push_back({u"frames.bmp", kFrames,
-                             {Record(u"frames.bmp", SolidBmp(255, 0, 0)), Record(u"frames1.bmp", SolidBmp(0, 255, 0))}});
+                             {StoredFile(u"frames.bmp", SolidBmp(255, 0, 0)), StoredFile(u"frames1.bmp", SolidBmp(0, 255, 0))}});
     record.delays.push_back({u"frames.bmp", kFrames, {0.1f, 0.1f}});
     for (auto [name, stamp, source] : {std::tuple{u"generator.fxo", kGeneratorFx, "generator"},
                                        std::tuple{u"plant.fxo", kPlantFx, "plant"},
                                        std::tuple{u"animation.fxo", kAnimationFx, "static_animation"}}) {
       const std::vector<uint8_t> bytes = test::CompiledEffectBytes(source);
       ASSERT_FALSE(bytes.empty()) << source;
-      record.storedFiles.push_back({name, stamp, {Record(name, bytes)}});
+      record.storedFiles.push_back({name, stamp, {StoredFile(name, bytes)}});
     }
-    DocumentWriter writer;
-    WriteContext out = writer.Context();
-    record.Write(out);
-    ResourceBuffer buffer(writer.Bytes().data(), writer.Size());
-    KL_IOF_R<ResourceBuffer> archive(&buffer);
-    ReadContext in{&archive};
-    manager_ = KL_DocResManager::ReadTagged(in);
-    ASSERT_NE(manager_, nullptr);
-    manager_->MakeCurrent();
-
-    ASSERT_EQ(device_->device()->CreateTexture(kSize, kSize, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &picture_,
-                                               nullptr),
-              D3D_OK);
-    D3DLOCKED_RECT locked{};
-    picture_->LockRect(0, &locked, nullptr, 0);
-    for (UINT y = 0; y < kSize; ++y)
-      std::fill_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch), kSize,
-                  0xFF000000u);
-    picture_->UnlockRect(0);
-    light_.RestoreDeviceObjects();
-    light_.SetPicture(picture_.Get(), kSize, kSize);
-    light_.FitPicture(ScreenQuad::FullViewport(kSize, kSize));
-    light_.SetViewMode(0);
+    SetUpScene(kSize, &record, 0xFF000000u);
+    if (HasFatalFailure()) return;
     InstallParticleRuntime();
   }
 
-  void TearDown() override {
-    objects_.clear();
-    manager_.reset();
-    SetEngineContext({}, nullptr);
-  }
-
-  KL_ParticlesObj* Make(KL_ParticleGenerator& description) {
-    MRV_RenderObj* made = description.CreateRuntimeObject();
-    auto* object = dynamic_cast<KL_ParticlesObj*>(made);
-    EXPECT_NE(object, nullptr);
-    objects_.emplace_back(made);
-    return object;
-  }
-
-  PixelImage Frame(KL_ParticlesObj& object, float t) {
-    IDirect3DDevice9* dev = device_->device();
-    object.FrameMove(t);
-    ApplyPictureRenderStates(dev);
-    EXPECT_EQ(dev->BeginScene(), D3D_OK);
-    light_.RenderPicture(false);
-    object.Render(light_);
-    light_.FinishFrame(false);
-    dev->EndScene();
-    return device_->Read(surface_.Get());
-  }
+  KL_ParticlesObj* Make(KL_ParticleGenerator& description) { return MakeObject<KL_ParticlesObj>(description); }
 
   // Lit pixels, and whether every one lies inside the rectangle.
   struct Lit {
@@ -198,15 +120,6 @@ class LeafDeviceTest : public ::testing::Test {
     g.effect_file.Assign(effect ? FileLinkData{name, effect} : FileLinkData{u"missing.fxo", 7});
   }
 
-  std::unique_ptr<TestDevice> device_;
-  ComPtr<IDirect3DTexture9> target_;
-  ComPtr<IDirect3DSurface9> surface_;
-  ComPtr<IDirect3DTexture9> picture_;
-  PictureView view_;
-  ScreenCamera camera_;
-  std::unique_ptr<KL_DocResManager> manager_;
-  KL_2D_Light light_;
-  std::vector<std::unique_ptr<MRV_RenderObj>> objects_;
 };
 
 KL_FallingStars Sky() {

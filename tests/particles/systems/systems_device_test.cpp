@@ -12,101 +12,39 @@
 
 #include "compiled_effects.h"
 #include "document/crt_random.h"
-#include "document/document_writer.h"
-#include "document/resource_buffer.h"
 #include "particles/systems/core/burst_systems.h"
 #include "particles/systems/core/single_sprite.h"
 #include "particles/systems/particle_system_mech.h"
 #include "particles/systems/systems_runtime.h"
-#include "render/engine_context.h"
-#include "render/picture_view.h"
-#include "render/screen_quads.h"
-#include "render/show/picture_render_states.h"
-#include "render/show/picture_renderer.h"
-#include "resources/doc_res_manager.h"
 #include "runtime/show_core/doc_res_record.h"
 #include "support/d3d_test_device.h"
+#include "support/object_device_test.h"
 
 namespace zv {
 namespace {
 
 using test::PixelImage;
-using test::TestDevice;
 
 constexpr UINT kSize = 64;
 constexpr int64_t kEffectStamp = 51, kSpriteStamp = 52;
 constexpr uint32_t kGrey = 0x80;
 
-// An 8 x 8 white 24-bit BMP: a quad shows as a square of its colour.
-std::vector<uint8_t> WhiteBmp() {
-  std::vector<uint8_t> b(54 + 8 * 8 * 3, 0xFF);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-  };
-  std::fill_n(b.begin(), 54, 0);
-  b[0] = 'B', b[1] = 'M';
-  put32(2, uint32_t(b.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, 8);
-  put32(22, 8);
-  b[26] = 1, b[28] = 24;
-  put32(34, 8 * 8 * 3);
-  return b;
-}
-
-DocResRecord::Files Entry(const char16_t* name, int64_t stamp, const std::vector<uint8_t>& bytes) {
-  FileData record{std::u16string(name)};
-  record.SetBytes(bytes.data(), int32_t(bytes.size()));
-  DocResRecord::Files entry{name, stamp, {}};
-  entry.records.push_back(std::move(record));
-  return entry;
-}
-
 uint32_t Red(uint32_t p) { return (p >> 16) & 0xFF; }
 uint32_t Green(uint32_t p) { return (p >> 8) & 0xFF; }
 uint32_t Blue(uint32_t p) { return p & 0xFF; }
 
-class SystemsDeviceTest : public ::testing::Test {
+class SystemsDeviceTest : public test::ObjectDeviceTest {
  protected:
   void SetUp() override {
-    std::string error;
-    device_ = TestDevice::Create(kSize, kSize, &error);
-    ASSERT_NE(device_, nullptr) << error;
-    view_.SetScreenCamera(&camera_);
-    target_ = device_->MakeTarget(kSize, kSize, D3DFMT_X8R8G8B8, &surface_);
-    SetEngineContext({&view_, nullptr, nullptr}, device_->device());
-
     DocResRecord record;
-    record.images.push_back(Entry(u"sprite.bmp", kSpriteStamp, WhiteBmp()));
+    record.images.push_back(test::StoredEntry(u"sprite.bmp", kSpriteStamp, test::SolidBmp(0xFFFFFF)));
     const std::vector<uint8_t> effect = test::CompiledEffectBytes("particles");
     ASSERT_FALSE(effect.empty());
-    record.storedFiles.push_back(Entry(u"particles.fxo", kEffectStamp, effect));
-    DocumentWriter writer;
-    WriteContext out = writer.Context();
-    record.Write(out);
-    ResourceBuffer buffer(writer.Bytes().data(), writer.Size());
-    KL_IOF_R<ResourceBuffer> archive(&buffer);
-    ReadContext in{&archive};
-    manager_ = KL_DocResManager::ReadTagged(in);
-    ASSERT_NE(manager_, nullptr);
-    manager_->MakeCurrent();
-
-    // A grey picture as large as the view: picture pixels are screen pixels.
-    picture_ = device_->MakeTexture(kSize, kSize, D3DFMT_X8R8G8B8,
-                                    std::vector<uint32_t>(kSize * kSize, 0xFF000000u | kGrey * 0x010101u));
-    ASSERT_NE(picture_, nullptr);
-    light_.RestoreDeviceObjects();
-    light_.SetPicture(picture_.Get(), kSize, kSize);
-    light_.FitPicture(ScreenQuad::FullViewport(kSize, kSize));
-    light_.SetViewMode(0);
+    record.storedFiles.push_back(test::StoredEntry(u"particles.fxo", kEffectStamp, effect));
+    // A grey picture: a quad of the white sprite shows as a square of its colour.
+    SetUpScene(kSize, &record, 0xFF000000u | kGrey * 0x010101u);
+    if (HasFatalFailure()) return;
     InstallParticleSystemRuntime();
-  }
-
-  void TearDown() override {
-    objects_.clear();
-    manager_.reset();
-    SetEngineContext({}, nullptr);
   }
 
   void Look(MRV_ParticleSystemCtrl& s, bool withEffect = true, bool withImage = true) {
@@ -127,23 +65,7 @@ class SystemsDeviceTest : public ::testing::Test {
   }
 
   MRV_ParticleSystemMech* Make(MRV_ParticleSystemCtrl& description) {
-    MRV_RenderObj* made = description.CreateRuntimeObject();
-    auto* object = dynamic_cast<MRV_ParticleSystemMech*>(made);
-    EXPECT_NE(object, nullptr);
-    objects_.emplace_back(made);
-    return object;
-  }
-
-  PixelImage Frame(MRV_ParticleSystemMech& object, float t) {
-    IDirect3DDevice9* dev = device_->device();
-    object.FrameMove(t);
-    ApplyPictureRenderStates(dev);
-    EXPECT_EQ(dev->BeginScene(), D3D_OK);
-    light_.RenderPicture(false);
-    object.Render(light_);
-    light_.FinishFrame(false);
-    dev->EndScene();
-    return device_->Read(surface_.Get());
+    return MakeObject<MRV_ParticleSystemMech>(description);
   }
 
   // Pixels that differ from the grey picture, inside and outside a square.
@@ -160,15 +82,6 @@ class SystemsDeviceTest : public ::testing::Test {
     return c;
   }
 
-  std::unique_ptr<TestDevice> device_;
-  ComPtr<IDirect3DTexture9> target_;
-  ComPtr<IDirect3DSurface9> surface_;
-  ComPtr<IDirect3DTexture9> picture_;
-  PictureView view_;
-  ScreenCamera camera_;
-  std::unique_ptr<KL_DocResManager> manager_;
-  KL_2D_Light light_;
-  std::vector<std::unique_ptr<MRV_RenderObj>> objects_;
 };
 
 TEST_F(SystemsDeviceTest, ASpriteDrawsOnItsQuadAndNowhereElse) {
