@@ -86,18 +86,6 @@ class SpriteDeviceTest : public test::ObjectDeviceTest {
     return MakeObject<T>(description);
   }
 
-  void ResetDevice() {
-    manager_->InvalidateDeviceObjects();
-    light_.InvalidateDeviceObjects();
-    surface_.Reset();
-    target_.Reset();
-    ASSERT_EQ(device_->Reset(), D3D_OK);
-    light_.RestoreDeviceObjects();
-    target_ = device_->MakeTarget(kSize, kSize, D3DFMT_X8R8G8B8, &surface_);
-    light_.SetPicture(picture_.Get(), kSize, kSize);
-    manager_->RestoreDeviceObjects();
-  }
-
   // A sprite of `size` pixels standing at the view's centre.
   static void Place(KL_StatObjConstructor& stat, int64_t image, uint32_t size) {
     stat.SetCentre(64, 64);
@@ -196,7 +184,7 @@ TEST_F(SpriteDeviceTest, SpritesDrawAgainAfterADeviceReset) {
   auto* object = Make<KL_SpriteArrayObj>(stat);
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(Frame(*object, 0.1f).Rgb(64, 64), 0xFF0000u);
-  ResetDevice();
+  ASSERT_NO_FATAL_FAILURE(ResetDevice());
   EXPECT_EQ(Frame(*object, 0.2f).Rgb(64, 64), 0xFF0000u);
   EXPECT_EQ(Frame(*object, 0.4f).Rgb(64, 64), 0x00FF00u);
 }
@@ -272,7 +260,7 @@ TEST_F(SpriteDeviceTest, TheGlowComesBackAfterADeviceReset) {
   auto* object = Make<KL_GlowingObj>(discharge);
   ASSERT_NE(object, nullptr);
   EXPECT_GT(Frame(*object, 0.05f).Rgb(64, 59) & 0xFF, 0x30u);
-  ResetDevice();
+  ASSERT_NO_FATAL_FAILURE(ResetDevice());
   ASSERT_NE(object->target()->current(), nullptr);
   EXPECT_GT(Frame(*object, 0.1f).Rgb(64, 59) & 0xFF, 0x30u);
 }

@@ -202,18 +202,11 @@ TEST_F(ParticlesObjTest, ALostTargetDrawsNothingAndTheRestoredOneDrawsAgain) {
   ASSERT_NE(object, nullptr);
   auto total = [](const std::vector<int>& lit) { return std::accumulate(lit.begin(), lit.end(), 0); };
   EXPECT_GE(total(LitPerStar(Frame(*object, 0.1f))), 81);
-  manager_->InvalidateDeviceObjects();
-  light_.InvalidateDeviceObjects();
-  surface_.Reset();
-  target_.Reset();
-  ASSERT_EQ(device_->Reset(), D3D_OK);
-  light_.RestoreDeviceObjects();
-  target_ = device_->MakeTarget(kSize, kSize, D3DFMT_X8R8G8B8, &surface_);
+  ASSERT_NO_FATAL_FAILURE(ResetDeviceBeforeResources());
   // Between the release and the restore passes the target is gone.
   ASSERT_EQ(object->resources().target->current(), nullptr);
-  light_.SetPicture(picture_.Get(), kSize, kSize);
   EXPECT_EQ(total(LitPerStar(Frame(*object, 0.2f))), 0);
-  manager_->RestoreDeviceObjects();
+  RestoreResources();
   EXPECT_GE(total(LitPerStar(Frame(*object, 0.3f))), 81);
 }
 

@@ -33,6 +33,7 @@ DocResRecord::Files StoredEntry(const char16_t* name, int64_t stamp, const std::
 std::vector<uint8_t> SolidBmp(uint32_t rgb) { return MakeBmp(8, 8, [=](int, int) { return rgb; }); }
 
 void ObjectDeviceTest::SetUpScene(UINT size, const DocResRecord* record, uint32_t picture_colour) {
+  size_ = size;
   std::string error;
   device_ = TestDevice::Create(size, size, &error);
   ASSERT_NE(device_, nullptr) << error;
@@ -79,6 +80,17 @@ PixelImage ObjectDeviceTest::Frame(MRV_RenderObj& object, float t) {
   light_.FinishFrame(false);
   dev->EndScene();
   return device_->Read(surface_.Get());
+}
+
+void ObjectDeviceTest::ResetDeviceBeforeResources() {
+  manager_->InvalidateDeviceObjects();
+  light_.InvalidateDeviceObjects();
+  surface_.Reset();
+  target_.Reset();
+  ASSERT_EQ(device_->Reset(), D3D_OK);
+  light_.RestoreDeviceObjects();
+  target_ = device_->MakeTarget(size_, size_, D3DFMT_X8R8G8B8, &surface_);
+  light_.SetPicture(picture_.Get(), size_, size_);
 }
 
 }  // namespace zv::test

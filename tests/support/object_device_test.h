@@ -57,6 +57,16 @@ class ObjectDeviceTest : public ::testing::Test {
   // The object moved to time `t` and drawn over the picture, read back.
   PixelImage Frame(MRV_RenderObj& object, float t);
 
+  // A device reset as the show meets one, up to the resources' restore: every device object
+  // let go, the device reset, the renderer and the render target made again. Between this
+  // and RestoreResources the objects' resources are gone.
+  void ResetDeviceBeforeResources();
+  void RestoreResources() { manager_->RestoreDeviceObjects(); }
+  void ResetDevice() {
+    ResetDeviceBeforeResources();
+    if (!HasFatalFailure()) RestoreResources();
+  }
+
   std::unique_ptr<TestDevice> device_;
   ComPtr<IDirect3DTexture9> target_;
   ComPtr<IDirect3DSurface9> surface_;
@@ -66,6 +76,7 @@ class ObjectDeviceTest : public ::testing::Test {
   std::unique_ptr<KL_DocResManager> manager_;
   KL_2D_Light light_;
   std::vector<std::unique_ptr<MRV_RenderObj>> objects_;
+  UINT size_ = 0;
 };
 
 }  // namespace zv::test

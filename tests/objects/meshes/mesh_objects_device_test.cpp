@@ -177,15 +177,7 @@ TEST_F(MeshObjectsTest, TheClockDrawsAgainAfterADeviceReset) {
   auto* object = Make<KL_3DObjArray>(clock);
   ASSERT_NE(object, nullptr);
   const PixelImage before = Frame(*object, 0.1f);
-  manager_->InvalidateDeviceObjects();
-  light_.InvalidateDeviceObjects();
-  surface_.Reset();
-  target_.Reset();
-  ASSERT_EQ(device_->Reset(), D3D_OK);
-  light_.RestoreDeviceObjects();
-  target_ = device_->MakeTarget(kSize, kSize, D3DFMT_X8R8G8B8, &surface_);
-  light_.SetPicture(picture_.Get(), kSize, kSize);
-  manager_->RestoreDeviceObjects();
+  ASSERT_NO_FATAL_FAILURE(ResetDevice());
   const PixelImage after = Frame(*object, 0.2f);
   EXPECT_EQ(after.pixels, before.pixels);
 }

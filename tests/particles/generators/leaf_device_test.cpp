@@ -206,16 +206,9 @@ TEST_F(LeafDeviceTest, LightningStrikesBetweenItsPointsAndComesBackAfterAReset) 
   const Lit before = LitIn(Frame(*object, 2.0f), 0, 0, kSize, kSize);
   EXPECT_GT(before.count, 100);
 
-  manager_->InvalidateDeviceObjects();
-  light_.InvalidateDeviceObjects();
-  surface_.Reset();
-  target_.Reset();
-  ASSERT_EQ(device_->Reset(), D3D_OK);
-  light_.RestoreDeviceObjects();
-  target_ = device_->MakeTarget(kSize, kSize, D3DFMT_X8R8G8B8, &surface_);
-  light_.SetPicture(picture_.Get(), kSize, kSize);
+  ASSERT_NO_FATAL_FAILURE(ResetDeviceBeforeResources());
   EXPECT_EQ(LitIn(Frame(*object, 2.1f), 0, 0, kSize, kSize).count, 0);  // the target is gone
-  manager_->RestoreDeviceObjects();
+  RestoreResources();
   EXPECT_GT(LitIn(Frame(*object, 2.2f), 0, 0, kSize, kSize).count, 100);
 
   KL_LightningGN unlit = bolt;

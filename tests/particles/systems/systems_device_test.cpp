@@ -234,15 +234,7 @@ TEST_F(SystemsDeviceTest, ADeviceResetMidShowKeepsTheParticlesAndTheFramesGoOn) 
   ASSERT_GT(ChangedAround(before, 0, 0, kSize, kSize).inside, 30);
   const size_t particles = object->system().particles.size();
 
-  manager_->InvalidateDeviceObjects();
-  light_.InvalidateDeviceObjects();
-  surface_.Reset();
-  target_.Reset();
-  ASSERT_EQ(device_->Reset(), D3D_OK);
-  light_.RestoreDeviceObjects();
-  target_ = device_->MakeTarget(kSize, kSize, D3DFMT_X8R8G8B8, &surface_);
-  light_.SetPicture(picture_.Get(), kSize, kSize);
-  manager_->RestoreDeviceObjects();
+  ASSERT_NO_FATAL_FAILURE(ResetDevice());
 
   // The parts were in the managed pool and the glow surface came back with the manager.
   const PixelImage after = Frame(*object, 0.3f);
