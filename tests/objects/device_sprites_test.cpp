@@ -96,20 +96,7 @@ class SpriteDeviceTest : public test::ObjectDeviceTest {
 };
 
 // The lit pixels' bounding box {left, top, right, bottom}, or all -1 when none is lit.
-std::vector<int> LitBox(const PixelImage& image, uint32_t threshold = 0x10) {
-  std::vector<int> box{-1, -1, -1, -1};
-  for (UINT y = 0; y < image.height; ++y)
-    for (UINT x = 0; x < image.width; ++x) {
-      const uint32_t p = image.Rgb(x, y);
-      if (((p >> 16) & 0xFF) < threshold && ((p >> 8) & 0xFF) < threshold && (p & 0xFF) < threshold) continue;
-      if (box[0] < 0) box = {int(x), int(y), int(x), int(y)};
-      box[0] = std::min(box[0], int(x));
-      box[1] = std::min(box[1], int(y));
-      box[2] = std::max(box[2], int(x));
-      box[3] = std::max(box[3], int(y));
-    }
-  return box;
-}
+std::vector<int> LitBox(const PixelImage& image, uint32_t threshold = 0x10) { return test::LitBox(image, threshold); }
 
 TEST_F(SpriteDeviceTest, APlacedSpriteLightsItsSquareOnly) {
   KL_StatObjConstructor stat;

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "compiled_effects.h"
-#include "document/document_writer.h"
-#include "document/resource_buffer.h"
 #include "objects/sprites/fx_sprite_objs.h"
 #include "objects/sprites/sprites_runtime.h"
 #include "objects/text/core/older_texts.h"
@@ -21,20 +19,14 @@
 #include "objects/text/text_runtime.h"
 #include "particles/systems/particle_system_mech.h"
 #include "particles/systems/systems_runtime.h"
-#include "render/engine_context.h"
-#include "render/picture_view.h"
-#include "render/screen_quads.h"
-#include "render/show/picture_render_states.h"
-#include "render/show/picture_renderer.h"
-#include "resources/doc_res_manager.h"
 #include "runtime/show_core/doc_res_record.h"
 #include "support/d3d_test_device.h"
+#include "support/object_device_test.h"
 
 namespace zv {
 namespace {
 
 using test::PixelImage;
-using test::TestDevice;
 
 constexpr UINT kSize = 128;
 constexpr int64_t kTextEffect = 61, kOldImage = 62;
@@ -67,17 +59,8 @@ std::vector<uint8_t> Dds(int w, int h, const std::function<uint32_t(int, int)>& 
   return b;
 }
 
-FileData Record(const char16_t* name, const std::vector<uint8_t>& bytes) {
-  FileData record{std::u16string(name)};
-  record.SetBytes(bytes.data(), int32_t(bytes.size()));
-  return record;
-}
-
-DocResRecord::Files Entry(const char16_t* name, int64_t stamp, std::vector<FileData> records) {
-  DocResRecord::Files entry{name, stamp, {}};
-  entry.records = std::move(records);
-  return entry;
-}
+using test::StoredEntry;
+using test::StoredFile;
 
 DocResRecord::GuidFile GuidEntry(const char16_t* guid, const std::vector<uint8_t>& bytes) {
   DocResRecord::GuidFile entry;
@@ -88,20 +71,7 @@ DocResRecord::GuidFile GuidEntry(const char16_t* guid, const std::vector<uint8_t
 }
 
 // The lit pixels' bounding box {left, top, right, bottom}, or all -1 when none is lit.
-std::vector<int> LitBox(const PixelImage& image, uint32_t threshold = 0x20) {
-  std::vector<int> box{-1, -1, -1, -1};
-  for (UINT y = 0; y < image.height; ++y)
-    for (UINT x = 0; x < image.width; ++x) {
-      const uint32_t p = image.Rgb(x, y);
-      if (((p >> 16) & 0xFF) < threshold && ((p >> 8) & 0xFF) < threshold && (p & 0xFF) < threshold) continue;
-      if (box[0] < 0) box = {int(x), int(y), int(x), int(y)};
-      box[0] = std::min(box[0], int(x));
-      box[1] = std::min(box[1], int(y));
-      box[2] = std::max(box[2], int(x));
-      box[3] = std::max(box[3], int(y));
-    }
-  return box;
-}
+std::vector<int> LitBox(const PixelImage& image, uint32_t threshold = 0x20) { return test::LitBox(image, threshold); }
 
 // Each edge of the box within a pixel of where it is expected.
 void ExpectBoxNear(const std::vector<int>& box, const std::vector<int>& expected) {
@@ -109,84 +79,29 @@ void ExpectBoxNear(const std::vector<int>& box, const std::vector<int>& expected
   for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(box[i], expected[i], 1) << "edge " << i;
 }
 
-class TextDeviceTest : public ::testing::Test {
+class TextDeviceTest : public test::ObjectDeviceTest {
  protected:
   void SetUp() override {
-    std::string error;
-    device_ = TestDevice::Create(kSize, kSize, &error);
-    ASSERT_NE(device_, nullptr) << error;
-    view_.SetScreenCamera(&camera_);
-    target_ = device_->MakeTarget(kSize, kSize, D3DFMT_X8R8G8B8, &surface_);
-    SetEngineContext({&view_, nullptr, nullptr}, device_->device());
-
     DocResRecord record;
     const std::vector<uint8_t> effect = test::CompiledEffectBytes("text");
     ASSERT_FALSE(effect.empty());
-    record.storedFiles.push_back(Entry(u"text.fxo", kTextEffect, {Record(u"text.fxo", effect)}));
+    record.storedFiles.push_back(StoredEntry(u"text.fxo", kTextEffect, effect));
     record.guidFiles.push_back(GuidEntry(kTitleGuid, Dds(32, 16, [](int, int) { return 0xFFFFFFFFu; })));
     record.guidFiles.push_back(
         GuidEntry(kHalvesGuid, Dds(32, 16, [](int x, int) { return x < 16 ? 0xFFFFFFFFu : 0x00FFFFFFu; })));
-    record.images.push_back(Entry(u"old.dds", kOldImage, {Record(u"old.dds", Dds(32, 16, [](int x, int y) {
-                                                            return x >= 8 && x < 24 && y >= 4 && y < 12 ? 0xFFFFFFFFu
-                                                                                                       : 0x00FFFFFFu;
-                                                          }))}));
-    DocumentWriter writer;
-    WriteContext out = writer.Context();
-    record.Write(out);
-    ResourceBuffer buffer(writer.Bytes().data(), writer.Size());
-    KL_IOF_R<ResourceBuffer> archive(&buffer);
-    ReadContext in{&archive};
-    manager_ = KL_DocResManager::ReadTagged(in);
-    ASSERT_NE(manager_, nullptr);
-    manager_->MakeCurrent();
-
-    picture_ = device_->MakeTexture(kSize, kSize, D3DFMT_X8R8G8B8, std::vector<uint32_t>(kSize * kSize, 0xFF000000u));
-    ASSERT_NE(picture_, nullptr);
-    light_.RestoreDeviceObjects();
-    light_.SetPicture(picture_.Get(), kSize, kSize);
-    light_.FitPicture(ScreenQuad::FullViewport(kSize, kSize));
-    light_.SetViewMode(0);
+    record.images.push_back(StoredEntry(u"old.dds", kOldImage, {StoredFile(u"old.dds", Dds(32, 16, [](int x, int y) {
+                                                                  return x >= 8 && x < 24 && y >= 4 && y < 12 ? 0xFFFFFFFFu
+                                                                                                             : 0x00FFFFFFu;
+                                                                }))}));
+    // A black picture as large as the view.
+    SetUpScene(kSize, &record, 0xFF000000u);
+    if (HasFatalFailure()) return;
     InstallSpriteRuntime();
     InstallParticleSystemRuntime();
     InstallTextRuntime();
   }
 
-  void TearDown() override {
-    objects_.clear();
-    manager_.reset();
-    SetEngineContext({}, nullptr);
-  }
-
-  MRV_RenderObj* Make(KL_ABObj_Constructor& description) {
-    MRV_RenderObj* made = description.CreateRuntimeObject();
-    EXPECT_NE(made, nullptr);
-    objects_.emplace_back(made);
-    return made;
-  }
-
-  PixelImage Frame(MRV_RenderObj& object, float t) {
-    IDirect3DDevice9* dev = device_->device();
-    object.FrameMove(t);
-    ApplyPictureRenderStates(dev);
-    EXPECT_EQ(dev->BeginScene(), D3D_OK);
-    light_.RenderPicture(false);
-    object.Render(light_);
-    light_.FinishFrame(false);
-    dev->EndScene();
-    return device_->Read(surface_.Get());
-  }
-
-  void ResetDevice() {
-    manager_->InvalidateDeviceObjects();
-    light_.InvalidateDeviceObjects();
-    surface_.Reset();
-    target_.Reset();
-    ASSERT_EQ(device_->Reset(), D3D_OK);
-    light_.RestoreDeviceObjects();
-    target_ = device_->MakeTarget(kSize, kSize, D3DFMT_X8R8G8B8, &surface_);
-    light_.SetPicture(picture_.Get(), kSize, kSize);
-    manager_->RestoreDeviceObjects();
-  }
+  MRV_RenderObj* Make(KL_ABObj_Constructor& description) { return MakeObject<MRV_RenderObj>(description); }
 
   static void Place(KL_StaticTextConstructor& text, const char16_t* guid) {
     text.effect_link.Assign({u"text.fxo", kTextEffect});
@@ -202,15 +117,6 @@ class TextDeviceTest : public ::testing::Test {
     text.properties.colour.color.Set(0xFFFFFF);
   }
 
-  std::unique_ptr<TestDevice> device_;
-  ComPtr<IDirect3DTexture9> target_;
-  ComPtr<IDirect3DSurface9> surface_;
-  ComPtr<IDirect3DTexture9> picture_;
-  PictureView view_;
-  ScreenCamera camera_;
-  std::unique_ptr<KL_DocResManager> manager_;
-  KL_2D_Light light_;
-  std::vector<std::unique_ptr<MRV_RenderObj>> objects_;
 };
 
 TEST_F(TextDeviceTest, TheRenderedTextLandsOnItsQuadInItsTint) {
@@ -222,7 +128,7 @@ TEST_F(TextDeviceTest, TheRenderedTextLandsOnItsQuadInItsTint) {
   EXPECT_EQ(LitBox(image), (std::vector<int>{48, 56, 79, 71}));
   EXPECT_EQ(image.Rgb(64, 64), 0xFF0000u);  // white text in the default red tint
   // A reset in the middle of the show: the text comes back as it was.
-  ResetDevice();
+  ASSERT_NO_FATAL_FAILURE(ResetDevice());
   const PixelImage after = Frame(*object, 0.2f);
   EXPECT_EQ(LitBox(after), (std::vector<int>{48, 56, 79, 71}));
   EXPECT_EQ(after.Rgb(64, 64), 0xFF0000u);
@@ -282,7 +188,7 @@ TEST_F(TextDeviceTest, AnOlderTextDrawsItsImageWithItsShadowBeside) {
   ExpectBoxNear(LitBox(image), {56, 60, 75, 67});
   EXPECT_EQ(image.Rgb(64, 64), 0xFFFFFFu);  // the text over its shadow
   EXPECT_EQ(image.Rgb(74, 64), 0x00FF00u);  // the shadow where the text is not
-  ResetDevice();
+  ASSERT_NO_FATAL_FAILURE(ResetDevice());
   ExpectBoxNear(LitBox(Frame(*withShadow, 0.2f)), {56, 60, 75, 67});
 }
 

@@ -1,5 +1,6 @@
 #include "support/object_device_test.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -31,6 +32,21 @@ DocResRecord::Files StoredEntry(const char16_t* name, int64_t stamp, const std::
 }
 
 std::vector<uint8_t> SolidBmp(uint32_t rgb) { return MakeBmp(8, 8, [=](int, int) { return rgb; }); }
+
+std::vector<int> LitBox(const PixelImage& image, uint32_t threshold) {
+  std::vector<int> box{-1, -1, -1, -1};
+  for (UINT y = 0; y < image.height; ++y)
+    for (UINT x = 0; x < image.width; ++x) {
+      const uint32_t p = image.Rgb(x, y);
+      if (((p >> 16) & 0xFF) < threshold && ((p >> 8) & 0xFF) < threshold && (p & 0xFF) < threshold) continue;
+      if (box[0] < 0) box = {int(x), int(y), int(x), int(y)};
+      box[0] = std::min(box[0], int(x));
+      box[1] = std::min(box[1], int(y));
+      box[2] = std::max(box[2], int(x));
+      box[3] = std::max(box[3], int(y));
+    }
+  return box;
+}
 
 void ObjectDeviceTest::SetUpScene(UINT size, const DocResRecord* record, uint32_t picture_colour) {
   size_ = size;

@@ -35,6 +35,10 @@ DocResRecord::Files StoredEntry(const char16_t* name, int64_t stamp, const std::
 // An 8 x 8 24-bit BMP of one colour 0xRRGGBB: a sprite of it is a square of its quad's size.
 std::vector<uint8_t> SolidBmp(uint32_t rgb);
 
+// The bounding box {left, top, right, bottom} of the pixels with a channel at `threshold` or
+// above, or all -1 when there is none.
+std::vector<int> LitBox(const PixelImage& image, uint32_t threshold);
+
 class ObjectDeviceTest : public ::testing::Test {
  protected:
   // The device of `size` pixels square and everything on it; resources read from `record`,
