@@ -76,18 +76,12 @@ void MRV_ParticlePathCtrl::AttachMech(ParticleMech* m) {
 
 bool MRV_ParticlePathCtrl::SetField(std::string_view name, std::string_view text) {
   if (name != "points") return StoredLevel::SetField(name, text);
-  std::vector<Vec3> points;
-  if (!ParsePointList(text, &points)) return false;
-  while (path.GetCount() > 0) path.RemovePoint(path.GetCount() - 1);
-  for (const Vec3& p : points) path.AddPoint(p, nullptr);
-  return true;
+  return SetPathPoints(path, text);
 }
 
 std::optional<std::string> MRV_ParticlePathCtrl::FieldText(std::string_view name) const {
   if (name != "points") return StoredLevel::FieldText(name);
-  std::vector<Vec3> points;
-  for (const auto& p : path.Points()) points.push_back(p->position.Get());
-  return PointListText(points);
+  return PathPointsText(path);
 }
 
 void MRV_ParticlePathCtrl::ReadPoints(ReadContext& ctx, int32_t) { ReadSmartPnts(ctx, &path); }
