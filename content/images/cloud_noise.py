@@ -11,31 +11,9 @@ import argparse
 import numpy as np
 from PIL import Image
 
+from value_noise import tiled_noise
+
 SEED = 23
-
-
-def tiled_noise(rng, n, first_cells, octaves, persistence):
-    """Sum of octaves of smoothstep-interpolated value noise, periodic over n pixels, 0..1."""
-    total = np.zeros((n, n))
-    amplitude, weight = 1.0, 0.0
-    for k in range(octaves):
-        cells = first_cells << k
-        lattice = rng.random((cells, cells))
-        coords = np.arange(n) * cells / n
-        i0 = np.floor(coords).astype(int)
-        f = coords - i0
-        f = f * f * (3 - 2 * f)
-        i1 = (i0 + 1) % cells
-        a = lattice[np.ix_(i0, i0)]
-        b = lattice[np.ix_(i0, i1)]
-        c = lattice[np.ix_(i1, i0)]
-        d = lattice[np.ix_(i1, i1)]
-        fy, fx = f[:, None], f[None, :]
-        total += amplitude * ((a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy)
-        weight += amplitude
-        amplitude *= persistence
-    total /= weight
-    return (total - total.min()) / (total.max() - total.min())
 
 
 def main():
@@ -45,10 +23,10 @@ def main():
     args = parser.parse_args()
     rng = np.random.default_rng(SEED)
     n = args.size
-    base = tiled_noise(rng, n, 3, 5, 0.45)
+    base = tiled_noise(rng, n, 5, first_cells=3, persistence=0.45)
     # Billows: the noise folded about its middle puffs the cores up; a soft contrast curve
     # leaves a third of the image nearly clear.
-    billow = 1.0 - np.abs(2.0 * tiled_noise(rng, n, 6, 3, 0.45) - 1.0)
+    billow = 1.0 - np.abs(2.0 * tiled_noise(rng, n, 3, first_cells=6, persistence=0.45) - 1.0)
     thickness = np.clip(0.8 * base + 0.2 * billow, 0.0, 1.0)
     thickness = np.clip((thickness - 0.3) / 0.6, 0.0, 1.0)
     thickness = thickness * thickness * (3 - 2 * thickness)

@@ -8,19 +8,11 @@ towards the viewer on both sides, mist lying over a grassy clearing in the middl
 dark fringe of grass in front. --regions writes "name left top right bottom" lines in
 pixels: sky (the gap), clearing (the open air above the grass, room for fireflies),
 grass, and trees (the right-hand stand)."""
-import argparse
-
 import numpy as np
-from PIL import Image, ImageFilter
 
-from painting import draw_grass, draw_trees, fbm1d, fbm2d, gradient, over
+from painting import draw_grass, draw_trees, fbm1d, fbm2d, gradient, over, paint_main, upscaled
 
 SEED = 20261221
-
-
-def upscaled(a, w, h):
-    return np.asarray(Image.fromarray((np.clip(a, 0, 1) * 255).astype(np.uint8)).resize((w, h), Image.BICUBIC),
-                      float) / 255
 
 
 def paint(w, h):
@@ -79,20 +71,5 @@ def paint(w, h):
     return np.clip(img, 0, 255).astype(np.uint8), regions
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("out")
-    ap.add_argument("--regions")
-    ap.add_argument("--size", default="1920x1080")
-    args = ap.parse_args()
-    w, h = (int(v) for v in args.size.split("x"))
-    pixels, regions = paint(w, h)
-    Image.fromarray(pixels).save(args.out, "JPEG", quality=90, optimize=True)
-    if args.regions:
-        with open(args.regions, "w") as f:
-            for name, box in regions.items():
-                f.write("%s %d %d %d %d\n" % (name, *box))
-
-
 if __name__ == "__main__":
-    main()
+    paint_main(paint)

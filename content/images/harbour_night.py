@@ -7,12 +7,10 @@ A clear dark sky above the skyline (room for stars), towers with lit windows alo
 far quay, and the harbour's water below, which mirrors the lights in long rippled streaks.
 --regions writes "name left top right bottom" lines in pixels: sky, skyline, harbour
 (the water) and lights (the band of the water where the reflections are brightest)."""
-import argparse
-
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
-from painting import fbm1d, fbm2d, gradient, over
+from painting import fbm1d, fbm2d, gradient, over, paint_main
 
 SEED = 20261219
 
@@ -158,20 +156,5 @@ def paint(w, h):
     return np.clip(img, 0, 255).astype(np.uint8), regions
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("out")
-    ap.add_argument("--regions")
-    ap.add_argument("--size", default="1920x1080")
-    args = ap.parse_args()
-    w, h = (int(v) for v in args.size.split("x"))
-    pixels, regions = paint(w, h)
-    Image.fromarray(pixels).save(args.out, "JPEG", quality=90, optimize=True)
-    if args.regions:
-        with open(args.regions, "w") as f:
-            for name, box in regions.items():
-                f.write("%s %d %d %d %d\n" % (name, *box))
-
-
 if __name__ == "__main__":
-    main()
+    paint_main(paint)

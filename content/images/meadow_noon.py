@@ -7,19 +7,12 @@ A deep blue sky with fair-weather clouds, green hills rolling away to a blue rid
 tree on the right, and a meadow sprinkled with flowers in front. --regions writes "name
 left top right bottom" lines in pixels: sky, clouds (their band), hills, tree (its
 crown), meadow and flowers (the thick of them, in front)."""
-import argparse
-
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
-from painting import fbm1d, fbm2d, gradient, over, ridge_mask
+from painting import fbm1d, fbm2d, gradient, over, paint_main, ridge_mask, upscaled
 
 SEED = 20261222
-
-
-def upscaled(a, w, h):
-    return np.asarray(Image.fromarray((np.clip(a, 0, 1) * 255).astype(np.uint8)).resize((w, h), Image.BICUBIC),
-                      float) / 255
 
 
 def paint(w, h):
@@ -104,20 +97,5 @@ def paint(w, h):
     return np.clip(img, 0, 255).astype(np.uint8), regions
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("out")
-    ap.add_argument("--regions")
-    ap.add_argument("--size", default="1920x1080")
-    args = ap.parse_args()
-    w, h = (int(v) for v in args.size.split("x"))
-    pixels, regions = paint(w, h)
-    Image.fromarray(pixels).save(args.out, "JPEG", quality=90, optimize=True)
-    if args.regions:
-        with open(args.regions, "w") as f:
-            for name, box in regions.items():
-                f.write("%s %d %d %d %d\n" % (name, *box))
-
-
 if __name__ == "__main__":
-    main()
+    paint_main(paint)

@@ -2,6 +2,8 @@
 gradients and blending, ridge masks, and pine and grass silhouettes. Every function takes
 its random generator from the caller, so a painter's fixed seed gives the same bytes on
 every build."""
+import argparse
+
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
@@ -130,3 +132,27 @@ def draw_grass(img, rng, w, h, ground, right, color):
         d.line([(x, base), (x + lean * 0.5, base - tall * 0.6), (x + lean, base - tall)], fill=255, width=1)
     mask = np.asarray(layer.filter(ImageFilter.GaussianBlur(0.5)), float) / 255
     img[:] = over(img, color, np.clip(mask * 1.3, 0, 1))
+
+
+def upscaled(a, w, h):
+    """A small float image (0..1) enlarged smoothly to w x h."""
+    return np.asarray(Image.fromarray((np.clip(a, 0, 1) * 255).astype(np.uint8)).resize((w, h), Image.BICUBIC),
+                      float) / 255
+
+
+def paint_main(paint):
+    """A painter's command line, OUT.jpg [--regions OUT.txt] [--size WxH]: the picture that
+    paint(w, h) returns with its named regions, saved as a JPEG and, when asked, the regions
+    as lines "name left top right bottom"."""
+    ap = argparse.ArgumentParser()
+    ap.add_argument("out")
+    ap.add_argument("--regions")
+    ap.add_argument("--size", default="1920x1080")
+    args = ap.parse_args()
+    w, h = (int(v) for v in args.size.split("x"))
+    pixels, regions = paint(w, h)
+    Image.fromarray(pixels).save(args.out, "JPEG", quality=90, optimize=True)
+    if args.regions:
+        with open(args.regions, "w") as f:
+            for name, box in regions.items():
+                f.write("%s %d %d %d %d\n" % (name, *box))

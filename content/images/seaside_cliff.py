@@ -8,20 +8,12 @@ on it, and on the right a tall cliff with a grassy top from which a stream falls
 surf. --regions writes "name left top right bottom" lines in pixels: sky, sea, glitter
 (the sun's path on the water), cliff, cascade (the falling stream), cascade_flow (the
 stream below its lip) and surf."""
-import argparse
-
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
-from painting import fbm1d, fbm2d, gradient, over, ridge_mask
+from painting import fbm1d, fbm2d, gradient, over, paint_main, ridge_mask, upscaled
 
 SEED = 20261220
-
-
-def upscaled(a, w, h):
-    """A small float image (0..1) enlarged smoothly to w x h."""
-    return np.asarray(Image.fromarray((np.clip(a, 0, 1) * 255).astype(np.uint8)).resize((w, h), Image.BICUBIC),
-                      float) / 255
 
 
 def paint(w, h):
@@ -122,20 +114,5 @@ def paint(w, h):
     return np.clip(img, 0, 255).astype(np.uint8), regions
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("out")
-    ap.add_argument("--regions")
-    ap.add_argument("--size", default="1920x1080")
-    args = ap.parse_args()
-    w, h = (int(v) for v in args.size.split("x"))
-    pixels, regions = paint(w, h)
-    Image.fromarray(pixels).save(args.out, "JPEG", quality=90, optimize=True)
-    if args.regions:
-        with open(args.regions, "w") as f:
-            for name, box in regions.items():
-                f.write("%s %d %d %d %d\n" % (name, *box))
-
-
 if __name__ == "__main__":
-    main()
+    paint_main(paint)

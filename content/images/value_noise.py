@@ -2,9 +2,10 @@
 import numpy as np
 
 
-def tiled_noise(rng, n, octaves, first_cells=4):
-    """Sum of octaves of bilinear value noise on periodic lattices (the first of
-    `first_cells` cells a side, each next one twice as fine), scaled to 0..1."""
+def tiled_noise(rng, n, octaves, first_cells=4, persistence=0.5):
+    """Sum of octaves of smoothstep-interpolated value noise on periodic lattices (the first
+    of `first_cells` cells a side, each next one twice as fine and weighted `persistence`
+    times the one before), scaled to 0..1."""
     total = np.zeros((n, n))
     amplitude, weight = 1.0, 0.0
     for k in range(octaves):
@@ -22,6 +23,6 @@ def tiled_noise(rng, n, octaves, first_cells=4):
         fy, fx = f[:, None], f[None, :]
         total += amplitude * ((a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy)
         weight += amplitude
-        amplitude *= 0.5
+        amplitude *= persistence
     total /= weight
     return (total - total.min()) / (total.max() - total.min())
