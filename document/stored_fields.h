@@ -751,7 +751,7 @@ bool SetLevelFile(Owner& owner, const List& list, std::string_view name, const F
   bool set = false;
   std::apply(
       [&](const auto&... f) {
-        auto one = [&](const auto& field) {
+        [[maybe_unused]] auto one = [&](const auto& field) {
           using Field = std::remove_cvref_t<decltype(field)>;
           if constexpr (requires { typename Field::MemberType; }) {
             if constexpr (std::is_same_v<typename Field::MemberType, FileData>) {

@@ -155,10 +155,11 @@ TEST_F(MeshObjectsTest, TheClocksHandsShowTheLocalTimeOnItsDial) {
         const UINT x = UINT(centre + radius * std::sin(angle) + 0.5f);
         const UINT y = UINT(centre - radius * std::cos(angle) + 0.5f);
         const int b = Brightness(image.Rgb(x, y));
-        if (minuteHere || (hourHere && hour == c.hour_towards))
+        if (minuteHere || (hourHere && hour == c.hour_towards)) {
           EXPECT_LT(b, 330) << c.time.hours << ":" << c.time.minutes << " a hand towards " << hour << " at " << radius;
-        else if (!hourHere)
+        } else if (!hourHere) {
           EXPECT_GT(b, 550) << c.time.hours << ":" << c.time.minutes << " the dial towards " << hour << " at " << radius;
+        }
       }
     }
     // Past the bezel the plate is clear: the black picture shows.
