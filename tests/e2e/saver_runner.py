@@ -79,6 +79,16 @@ class Screen:
     height: int
 
 
+def _copy_unless_gone(source: str, target: str) -> None:
+    """Copies one file of a prefix that other tests use at the same time: the prefix's server
+    writes its registry through temporary files that come and go, and one that is gone by the
+    time it is copied was never part of the prefix a test starts from."""
+    try:
+        shutil.copy2(source, target)
+    except FileNotFoundError:
+        pass
+
+
 class Session:
     """An Xvfb display (one or more screens) and a Wine environment for one test."""
 
@@ -102,8 +112,8 @@ class Session:
             self.env_dir = self._tmp / "env"
             self.env_dir.mkdir()
             if self.private_prefix:
-                subprocess.run(["cp", "-a", str(self.shared_env / "prefix"), str(self.env_dir / "prefix")],
-                               check=True)
+                shutil.copytree(self.shared_env / "prefix", self.env_dir / "prefix", symlinks=True,
+                                copy_function=_copy_unless_gone)
                 # The shared prefix's temporary folders hold the files of whatever runs in
                 # it now (another test's sound copies, say): a private prefix starts without.
                 for temp in self._prefix_temp_folders():
