@@ -14,6 +14,7 @@
 #include "document/resource_buffer.h"
 #include "effects/core/fx_registration.h"
 #include "particles/core/particles_registration.h"
+#include "support/tagged_record_io.h"
 
 namespace zv::test {
 
@@ -22,52 +23,22 @@ inline void RegisterFxClasses() {
   RegisterDocumentClasses(kAreas);
 }
 
-// Reads one tagged object from `bytes`; `consumed_all` tells whether the record was read to
-// its end without failing.
+// One tagged object read from `bytes` with the effect and generator classes registered.
 template <class T>
 std::unique_ptr<T> ReadTaggedAs(const std::vector<uint8_t>& bytes, bool* consumed_all = nullptr) {
-  RegisterFxClasses();
-  ResourceBuffer buffer(bytes.data(), bytes.size());
-  KL_IOF_R<ResourceBuffer> archive(&buffer);
-  ReadContext ctx{&archive};
-  std::unique_ptr<KL_IOF_Item> item(MainClassRegistry().ReadTagged(ctx));
-  if (consumed_all) *consumed_all = !buffer.Failed() && buffer.Remaining() == 0;
-  auto* typed = dynamic_cast<T*>(item.get());
-  if (typed) item.release();
-  return std::unique_ptr<T>(typed);
+  return ReadTaggedThrough<T>(RegisterFxClasses, bytes, consumed_all);
 }
 
 template <class T>
 std::unique_ptr<T> RoundTrip(const T& object, bool* consumed_all = nullptr) {
-  DocumentWriter w;
-  WriteContext ctx = w.Context();
-  object.Write(ctx);
-  return ReadTaggedAs<T>(w.Bytes(), consumed_all);
+  return ReadTaggedAs<T>(Written(object), consumed_all);
 }
-
-// The scene-object level as the current writer stores it (name, depth, timing).
-inline void WriteSceneLevel(DocumentWriter& w) {
-  struct Plain : KL_ABObj_Constructor {
-    MRV_RenderObj* CreateRuntimeObject() override { return nullptr; }
-    void Write(WriteContext&) const override {}
-  } plain;
-  WriteContext ctx = w.Context();
-  plain.KL_ABObj_Constructor::WriteLevel(ctx);
-}
-
 
 // ---- exact bytes: an object's record as its Write stores it, and a record read and written
 // again; the scene-object level of such records (a GUID, a timing block with time mode 2
 // and flags 0x21) as hand-written levels of their own.
 
 inline const Guid kObjectGuid{0x0A0B0C0D, 0x1111, 0x2222, {9, 8, 7, 6, 5, 4, 3, 2}};
-
-inline std::vector<uint8_t> Written(const KL_IOF_Item& item) {
-  DocumentWriter w;
-  WriteContext ctx = w.Context();
-  item.Write(ctx);
-  return w.Take();
-}
 
 // Reads the tagged record and writes the object read: its bytes as the writer stores them.
 template <class T>

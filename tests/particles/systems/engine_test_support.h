@@ -14,6 +14,7 @@
 #include "document/resource_buffer.h"
 #include "particles/systems/core/particle_system_ctrl.h"
 #include "particles/systems/core/systems_registration.h"
+#include "support/tagged_record_io.h"
 
 namespace zv::test {
 
@@ -94,41 +95,15 @@ inline void RegisterParticleSystems() {
   RegisterDocumentClasses(kAreas);
 }
 
-// One tagged object read from `bytes` through the main registry; `consumed_all` tells
-// whether the record was read to its end without failing.
+// One tagged object read from `bytes` with this family's classes registered.
 template <class T>
 std::unique_ptr<T> ReadTaggedAs(const std::vector<uint8_t>& bytes, bool* consumed_all = nullptr) {
-  RegisterParticleSystems();
-  ResourceBuffer buffer(bytes.data(), bytes.size());
-  KL_IOF_R<ResourceBuffer> archive(&buffer);
-  ReadContext ctx{&archive};
-  std::unique_ptr<KL_IOF_Item> item(MainClassRegistry().ReadTagged(ctx));
-  if (consumed_all) *consumed_all = !buffer.Failed() && buffer.Remaining() == 0;
-  auto* typed = dynamic_cast<T*>(item.get());
-  if (typed) item.release();
-  return std::unique_ptr<T>(typed);
-}
-
-inline std::vector<uint8_t> Written(const KL_IOF_Item& item) {
-  DocumentWriter w;
-  WriteContext ctx = w.Context();
-  item.Write(ctx);
-  return w.Take();
+  return ReadTaggedThrough<T>(RegisterParticleSystems, bytes, consumed_all);
 }
 
 template <class T>
 std::unique_ptr<T> RoundTrip(const T& object, bool* consumed_all = nullptr) {
   return ReadTaggedAs<T>(Written(object), consumed_all);
-}
-
-// The scene-object level as the current writer stores it (name, depth, timing).
-inline void WriteSceneLevel(DocumentWriter& w) {
-  struct Plain : KL_ABObj_Constructor {
-    MRV_RenderObj* CreateRuntimeObject() override { return nullptr; }
-    void Write(WriteContext&) const override {}
-  } plain;
-  WriteContext ctx = w.Context();
-  plain.KL_ABObj_Constructor::WriteLevel(ctx);
 }
 
 }  // namespace zv::test
